@@ -1,0 +1,4 @@
+#include "app/game_registry.h"
+#include "platform/core/registry.h"
+
+void registerGameplayComponents(engine::ComponentRegistry& registry) {}

@@ -1,0 +1,63 @@
+#include "platform/core/describe.h"
+
+#include <cstdio>
+
+namespace engine {
+
+std::string jsonTypeName(const nlohmann::json& j) {
+    if (j.is_null()) return "null";
+    if (j.is_boolean()) return "a boolean";
+    if (j.is_number_integer()) return "an integer";
+    if (j.is_number()) return "a number";
+    if (j.is_string()) return "a string";
+    if (j.is_array()) return "an array";
+    return "an object";
+}
+
+static float num(const nlohmann::json& j, LoadContext& ctx, const std::string& where) {
+    if (!j.is_number()) ctx.fail(where, "expected a number, found " + jsonTypeName(j));
+    return j.get<float>();
+}
+
+void FieldCodec<Vec2>::read(const nlohmann::json& j, Vec2& out, LoadContext& ctx, const std::string& where) {
+    if (j.is_array() && j.size() == 2) {
+        out = {num(j[0], ctx, where + "[0]"), num(j[1], ctx, where + "[1]")};
+    } else if (j.is_object() && j.contains("x") && j.contains("y")) {
+        out = {num(j["x"], ctx, where + ".x"), num(j["y"], ctx, where + ".y")};
+    } else {
+        ctx.fail(where, "expected [x, y], found " + jsonTypeName(j));
+    }
+}
+
+void FieldCodec<Vec3>::read(const nlohmann::json& j, Vec3& out, LoadContext& ctx, const std::string& where) {
+    if (j.is_array() && (j.size() == 2 || j.size() == 3)) {
+        out = {num(j[0], ctx, where + "[0]"), num(j[1], ctx, where + "[1]"), j.size() == 3 ? num(j[2], ctx, where + "[2]") : 0.0f};
+    } else {
+        ctx.fail(where, "expected [x, y, z], found " + jsonTypeName(j));
+    }
+}
+
+// "#rrggbb", "#rrggbbaa" or [r, g, b, a] with components from 0 to 1.
+void FieldCodec<Color>::read(const nlohmann::json& j, Color& out, LoadContext& ctx, const std::string& where) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        unsigned r = 0, g = 0, b = 0, a = 255;
+        bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+        for (size_t i = 1; ok && i < s.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(s[i]));
+        if (ok) {
+            std::sscanf(s.c_str() + 1, "%02x%02x%02x", &r, &g, &b);
+            if (s.size() == 9) std::sscanf(s.c_str() + 7, "%02x", &a);
+            out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+            return;
+        }
+        ctx.fail(where, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");
+    }
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        out = {num(j[0], ctx, where + "[0]"), num(j[1], ctx, where + "[1]"), num(j[2], ctx, where + "[2]"),
+               j.size() == 4 ? num(j[3], ctx, where + "[3]") : 1.0f};
+        return;
+    }
+    ctx.fail(where, "expected a colour, found " + jsonTypeName(j));
+}
+
+}  // namespace engine

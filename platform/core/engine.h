@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/registry.h"
+#include "platform/log/log.h"
+#include "platform/physics/contacts.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/services.h"
+#include "platform/storage/prefs.h"
+#include "platform/time/game_time.h"
+#include "platform/time/scheduler.h"
+
+namespace engine {
+
+// Hooks for the parts of a frame that devices provide. Headless runs leave
+// them empty; the window back end fills them in.
+class FrameStage {
+public:
+    virtual ~FrameStage() = default;
+    virtual void dispatchInput(Engine& engine) {}  // step 3 of a frame
+    virtual void draw(Engine& engine) {}           // step 6
+};
+
+struct EngineConfig {
+    std::string dataRoot;  // folder holding scenes/, sprites/, sounds/ ...
+    uint64_t seed = 1;
+};
+
+// One running game: the open scene, its objects and every system a component
+// reaches. Tests make as many as they like; nothing here is global.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Systems.
+    GameTime& time() { return time_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Contacts& contacts() { return contacts_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    ComponentRegistry& registry() { return registry_; }
+    AssetCache& assets() { return assets_; }
+    SceneManager& scenes() { return scenes_; }
+    Services& services() { return services_; }
+    Prefs& prefs() { return *prefs_; }
+    void setPrefs(std::unique_ptr<Prefs> prefs);
+    void addStage(FrameStage* stage) { stages_.push_back(stage); }
+    void removeStage(FrameStage* stage);
+    const std::string& dataRoot() const { return config_.dataRoot; }
+    std::string dataPath(std::string_view relative) const;
+
+    // Runs one frame of real step dt (see docs/engine.md for the order).
+    void frame(double realDt);
+    // Extra work to run at a fixed point of the next frames (scenario scripts, the autoplay bot).
+    using FrameHook = std::function<void(Engine&)>;
+    void addBeforeUpdateHook(FrameHook hook) { beforeUpdate_.push_back(std::move(hook)); }
+
+    // Objects. New roots belong to the open scene.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    // "Canvas/Panels/Pause": a path from a root; a bare name finds the first
+    // object of that name anywhere in the open scenes (depth first).
+    GameObject* find(std::string_view pathOrName) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    void forEachObject(const std::function<void(GameObject&)>& fn) const;
+
+    // Component bookkeeping, called by GameObject.
+    void componentAdded(Component& c);
+    void objectActivationChanged(GameObject& root);
+    void componentEnabledChanged(Component& c);
+    void requestDestroy(GameObject& o);
+    void requestDestroy(Component& c);
+    // Makes a detached subtree part of the open scene and runs its activation.
+    void attachSubtree(GameObject& o);
+    // Delivers a contact hook to every enabled component on self's object.
+    enum class ContactPhase { Begin, Stay, End };
+    void sendContact(BoxCollider2D& self, BoxCollider2D& other, ContactPhase phase);
+
+    // Every call into game code from the engine goes through here: a failure
+    // is logged with the object's path and what was called, and the frame goes on.
+    template <class F>
+    bool callSafely(Component& c, std::string_view what, F&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            reportFailure(c, what, e.what());
+        } catch (...) {
+            reportFailure(c, what, "unknown exception");
+        }
+        return false;
+    }
+    void reportFailure(Component& c, std::string_view what, std::string_view message);
+
+    // Named operations: resolves the name on the component's type once; an
+    // unknown name is a logged scene-data error.
+    bool callOperation(Component& c, std::string_view operation, const Arg& arg = {});
+
+    // Application focus (phone-like platforms pause when they lose it).
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return appPaused_; }
+
+    // Scene changes happen at the end of the frame; this is called by SceneManager.
+    void replaceScene(std::vector<std::unique_ptr<GameObject>> newRoots);
+    // Immediately tears everything down (end of the run).
+    void shutdown();
+
+    bool quitRequested() const { return quitRequested_; }
+    void requestQuit() { quitRequested_ = true; }
+
+private:
+    friend class GameObject;
+    void refreshLive(Component& c);
+    void runCreate(Component& c);
+    void ensureStarted(Component& c);
+    void destroyNow(GameObject& o);
+    void destroyComponentNow(Component& c);
+    void runDeferredWork();
+    void compactComponents();
+    template <class Fn>
+    void forEachLiveComponent(Fn&& fn);
+
+    EngineConfig config_;
+    GameTime time_;
+    Scheduler scheduler_;
+    Contacts contacts_;
+    Log log_;
+    Random random_;
+    ComponentRegistry registry_;
+    AssetCache assets_;
+    SceneManager scenes_;
+    Services services_;
+    std::unique_ptr<Prefs> prefs_;
+    std::vector<FrameStage*> stages_;
+    std::vector<FrameHook> beforeUpdate_;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> components_;  // every live component, creation order
+    bool componentsDirty_ = false;
+    std::vector<Handle<GameObject>> pendingObjectDestroys_;
+    std::vector<Handle<Component>> pendingComponentDestroys_;
+    bool appPaused_ = false;
+    bool quitRequested_ = false;
+    bool shuttingDown_ = false;
+};
+
+}  // namespace engine

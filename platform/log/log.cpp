@@ -1,0 +1,49 @@
+#include "platform/log/log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+void Log::removeSink(const std::shared_ptr<LogSink>& sink) {
+    sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
+}
+
+void Log::add(LogEntry::Level level, std::string text) {
+    LogEntry e;
+    e.level = level;
+    e.text = std::move(text);
+    e.serial = next_++;
+    if (clock_) clock_(e.realTime, e.gameTime);
+    for (auto& s : sinks_) s->write(e);
+    recent_.push_back(std::move(e));
+    while (recent_.size() > limit_) recent_.pop_front();
+}
+
+std::string Log::format(const LogEntry& e) {
+    char clocks[64];
+    std::snprintf(clocks, sizeof clocks, "%.3f\t%.3f\t", e.realTime, e.gameTime);
+    return std::string(clocks) + (e.level == LogEntry::Level::Error ? "error: " : "") + e.text;
+}
+
+void StreamLogSink::write(const LogEntry& e) {
+    std::FILE* out = e.level == LogEntry::Level::Error ? errors_ : info_;
+    if (!out) return;
+    std::string line = Log::format(e);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), out);
+    std::fflush(out);
+}
+
+FileLogSink::FileLogSink(const std::string& path) { file_ = std::fopen(path.c_str(), "a"); }
+FileLogSink::~FileLogSink() {
+    if (file_) std::fclose(file_);
+}
+void FileLogSink::write(const LogEntry& e) {
+    if (!file_) return;
+    std::string line = Log::format(e) + '\n';
+    std::fwrite(line.data(), 1, line.size(), file_);
+    std::fflush(file_);
+}
+
+}  // namespace engine

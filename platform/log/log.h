@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct LogEntry {
+    enum class Level { Info, Error };
+    Level level = Level::Info;
+    double realTime = 0;
+    double gameTime = 0;
+    std::string text;
+    uint64_t serial = 0;  // position in the run's log, from 0
+};
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void write(const LogEntry& entry) = 0;
+};
+
+// The game log. Every entry keeps the text exactly as given; engine problems
+// (bad scene data, failed operations) are entries of level Error.
+class Log {
+public:
+    using Clock = std::function<void(double& real, double& game)>;
+
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+    void write(std::string text) { add(LogEntry::Level::Info, std::move(text)); }
+    void error(std::string text) { add(LogEntry::Level::Error, std::move(text)); }
+    void addSink(std::shared_ptr<LogSink> sink) { sinks_.push_back(std::move(sink)); }
+    void removeSink(const std::shared_ptr<LogSink>& sink);
+
+    // The most recent entries (a bounded window), oldest first.
+    const std::deque<LogEntry>& recent() const { return recent_; }
+    uint64_t count() const { return next_; }
+    void setRecentLimit(size_t limit) { limit_ = limit; }
+
+    // "real<TAB>game<TAB>text", clocks in seconds with 3 decimals.
+    static std::string format(const LogEntry& e);
+
+private:
+    void add(LogEntry::Level level, std::string text);
+    Clock clock_;
+    std::vector<std::shared_ptr<LogSink>> sinks_;
+    std::deque<LogEntry> recent_;
+    size_t limit_ = 200000;
+    uint64_t next_ = 0;
+};
+
+// Writes info entries to a stream (stdout in headless runs) and errors to another.
+class StreamLogSink : public LogSink {
+public:
+    StreamLogSink(std::FILE* info, std::FILE* errors) : info_(info), errors_(errors) {}
+    void write(const LogEntry& e) override;
+
+private:
+    std::FILE* info_;
+    std::FILE* errors_;
+};
+
+class FileLogSink : public LogSink {
+public:
+    explicit FileLogSink(const std::string& path);
+    ~FileLogSink() override;
+    bool ok() const { return file_ != nullptr; }
+    void write(const LogEntry& e) override;
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace engine

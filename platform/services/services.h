@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Log;
+
+enum class Reachability { NotReachable, ViaCarrier, ViaLocalArea };
+
+class NetworkCheck {
+public:
+    virtual ~NetworkCheck() = default;
+    virtual Reachability reachability() = 0;
+};
+
+// Always answers the same (tests, and `--network on|off`).
+class FixedNetworkCheck final : public NetworkCheck {
+public:
+    explicit FixedNetworkCheck(bool online) : online_(online) {}
+    Reachability reachability() override { return online_ ? Reachability::ViaLocalArea : Reachability::NotReachable; }
+    void setOnline(bool online) { online_ = online; }
+
+private:
+    bool online_;
+};
+
+class LinkOpener {
+public:
+    virtual ~LinkOpener() = default;
+    // Opens an http or https address in the browser; anything else is refused.
+    virtual bool open(const std::string& url) = 0;
+};
+
+// Remembers what it was asked to open (headless runs and tests).
+class RecordingLinkOpener final : public LinkOpener {
+public:
+    explicit RecordingLinkOpener(Log* log = nullptr) : log_(log) {}
+    bool open(const std::string& url) override;
+    std::vector<std::string> opened;
+
+private:
+    Log* log_;
+};
+
+bool isWebLink(const std::string& url);
+
+struct ScreenInfo {
+    int width = 1280;
+    int height = 720;
+    int displayWidth = 1920;
+    int displayHeight = 1080;
+    bool fullScreen = false;
+};
+
+// The window or screen the game runs in. The window back end replaces it.
+class Screen {
+public:
+    virtual ~Screen() = default;
+    virtual ScreenInfo info() const { return info_; }
+    virtual void setFullScreen(bool fullScreen) { info_.fullScreen = fullScreen; }
+    virtual void setResolution(int width, int height, bool fullScreen) {
+        info_.width = width;
+        info_.height = height;
+        info_.fullScreen = fullScreen;
+    }
+    // Phones dim the screen after a time-out; -1 keeps it on.
+    virtual void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
+    int sleepTimeout() const { return sleepTimeout_; }
+
+protected:
+    ScreenInfo info_;
+    int sleepTimeout_ = -2;
+};
+
+// What the game asks of the machine it runs on.
+struct Services {
+    std::unique_ptr<NetworkCheck> network = std::make_unique<FixedNetworkCheck>(true);
+    std::unique_ptr<LinkOpener> links = std::make_unique<RecordingLinkOpener>();
+    std::unique_ptr<Screen> screen = std::make_unique<Screen>();
+    bool backKeyDown = false;  // the back key (Escape) went down this frame
+};
+
+}  // namespace engine
