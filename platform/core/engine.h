@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/audio_device.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -56,6 +57,8 @@ public:
     SceneManager& scenes() { return scenes_; }
     Services& services() { return services_; }
     Prefs& prefs() { return *prefs_; }
+    AudioDevice& audio() { return *audio_; }
+    void setAudioDevice(std::unique_ptr<AudioDevice> device) { audio_ = device ? std::move(device) : std::make_unique<AudioDevice>(); }
     void setPrefs(std::unique_ptr<Prefs> prefs);
     void addStage(FrameStage* stage) { stages_.push_back(stage); }
     void removeStage(FrameStage* stage);
@@ -144,6 +147,7 @@ private:
     SceneManager scenes_;
     Services services_;
     std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<AudioDevice> audio_ = std::make_unique<AudioDevice>();
     std::vector<FrameStage*> stages_;
     std::vector<FrameHook> beforeUpdate_;
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/describe.h"
+#include "platform/core/object.h"
+
+namespace engine {
+
+// An orthographic camera. orthographicSize is half the visible height in
+// world units; the viewport is a normalised rectangle of the screen.
+class Camera : public Component {
+public:
+    float orthographicSize = 5.4f;
+    Color backgroundColor{0.1f, 0.08f, 0.08f, 1};
+    Rect viewport{0, 0, 1, 1};
+    int32_t depth = 0;  // cameras draw in increasing depth
+    bool clearBackground = true;
+
+    // The camera tagged "MainCamera" in the open scenes, or null.
+    static Camera* main(Engine& engine);
+
+    // Width / height of the camera's part of the screen.
+    float aspect() const;
+    // Screen pixels (origin lower left) to world and back.
+    Vec3 screenToWorld(Vec2 screen) const;
+    Vec2 worldToScreen(Vec3 world) const;
+    // The camera's pixel rectangle on the screen.
+    Rect pixelRect() const;
+
+    static void describe(Describe<Camera>& d) {
+        d.field("orthographicSize", &Camera::orthographicSize)
+            .field("backgroundColor", &Camera::backgroundColor)
+            .field("viewport", &Camera::viewport)
+            .field("depth", &Camera::depth)
+            .field("clearBackground", &Camera::clearBackground);
+    }
+};
+
+}  // namespace engine
+
+namespace engine {
+template <>
+struct FieldCodec<Rect> {
+    static void read(const nlohmann::json& j, Rect& out, LoadContext& ctx, const std::string& where) {
+        if (!j.is_array() || j.size() != 4) ctx.fail(where, "expected [x, y, width, height]");
+        for (int i = 0; i < 4; ++i)
+            if (!j[i].is_number()) ctx.fail(where + "[" + std::to_string(i) + "]", "expected a number");
+        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    }
+};
+}  // namespace engine
