@@ -26,15 +26,18 @@ void Contacts::add(BoxCollider2D& c) {
 
 void Contacts::remove(BoxCollider2D& c) {
     colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [&](auto& h) { return h.get() == &c || !h; }), colliders_.end());
-    // Its overlaps end at the next step, on whichever side still exists.
+    // Its overlaps end now, while both colliders still exist; a side whose
+    // object went inactive gets no call.
+    std::vector<Pair> ending;
     for (auto it = overlaps_.begin(); it != overlaps_.end();) {
         if (it->ka == &c || it->kb == &c) {
-            pendingEnds_.push_back(*it);
+            ending.push_back(*it);
             it = overlaps_.erase(it);
         } else {
             ++it;
         }
     }
+    for (auto& p : ending) endPair(c.engine(), p);
 }
 
 void Contacts::endPair(Engine& engine, const Pair& p) {
@@ -46,14 +49,12 @@ void Contacts::endPair(Engine& engine, const Pair& p) {
 }
 
 void Contacts::step(Engine& engine) {
-    auto ends = std::move(pendingEnds_);
-    pendingEnds_.clear();
-    for (auto& p : ends) endPair(engine, p);
-
     colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [](auto& h) { return !h; }), colliders_.end());
     std::vector<Handle<BoxCollider2D>> live = colliders_;
     std::vector<Box2> boxes;
     boxes.reserve(live.size());
+    // Objects on their way out (destroyed at the end of this frame) touch nothing.
+    live.erase(std::remove_if(live.begin(), live.end(), [](auto& h) { return h->gameObject().destroyRequested(); }), live.end());
     for (auto& h : live) boxes.push_back(h->worldBox());
 
     std::vector<Pair> now;

@@ -35,7 +35,6 @@ private:
     void endPair(Engine& engine, const Pair& p);
     std::vector<Handle<BoxCollider2D>> colliders_;
     std::vector<Pair> overlaps_;
-    std::vector<Pair> pendingEnds_;  // from colliders that left between steps
 };
 
 }  // namespace engine

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "tests/support/recorder.h"
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Handle;
+using testing_support::Recorder;
+
+namespace {
+
+struct Lifecycle : ::testing::Test {
+    std::vector<std::string> journal;  // outlives the engine, whose teardown still writes to it
+    Engine e;
+    Lifecycle() { testing_support::registerTestComponents(e.registry()); }
+    Recorder& add(GameObject& o, const std::string& label) {
+        auto& r = o.addComponent<Recorder>();
+        r.label = label;
+        r.journal = &journal;
+        return r;
+    }
+};
+
+TEST_F(Lifecycle, HooksRunInOrderAcrossFrames) {
+    auto& o = e.createObject("o");
+    o.setActive(false);
+    add(o, "a");
+    EXPECT_TRUE(journal.empty()) << "nothing runs on an inactive object";
+    o.setActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "a.enable"}));
+    e.frame(0);
+    EXPECT_EQ(journal.back(), "a.start");
+    o.setActive(false);
+    o.setActive(true);
+    e.frame(0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "a.enable", "a.start", "a.disable", "a.enable"}))
+        << "created and started run once; enabled and disabled each time";
+    o.destroy();
+    EXPECT_EQ(journal.back(), "a.enable") << "destroy waits for the end of the frame";
+    e.frame(0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "a.enable", "a.start", "a.disable", "a.enable", "a.disable", "a.destroy"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentIsCreatedButNotStarted) {
+    auto& o = e.createObject("o");
+    o.setActive(false);
+    auto& r = add(o, "b");
+    r.setEnabled(false);
+    o.setActive(true);
+    e.frame(0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.create"}));
+    journal.clear();
+    r.setEnabled(true);
+    e.frame(0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.enable", "b.start"}));
+}
+
+TEST_F(Lifecycle, ParentDeactivationReachesChildren) {
+    auto& parent = e.createObject("p");
+    auto& child = parent.createChild("c");
+    add(child, "c");
+    e.frame(0);
+    journal.clear();
+    parent.setActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.disable"}));
+    child.setActive(false);
+    parent.setActive(true);
+    EXPECT_EQ(journal.size(), 1u) << "a child switched off itself stays off";
+}
+
+TEST_F(Lifecycle, HandlesEmptyAfterDestroy) {
+    auto& o = e.createObject("o");
+    auto& child = o.createChild("c");
+    Handle<GameObject> ho(&o), hc(&child);
+    Handle<Recorder> hr(&add(child, "r"));
+    o.destroy();
+    EXPECT_TRUE(ho && hc && hr) << "still there until the end of the frame";
+    EXPECT_EQ(e.find("o"), nullptr) << "but no longer found";
+    e.frame(0);
+    EXPECT_FALSE(ho);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(hr);
+}
+
+TEST_F(Lifecycle, FindByPathAndNameAndChildIndex) {
+    auto& canvas = e.createObject("Canvas");
+    auto& panels = canvas.createChild("Panels");
+    auto& pause = panels.createChild("Pause");
+    EXPECT_EQ(e.find("Canvas/Panels/Pause"), &pause);
+    EXPECT_EQ(e.find("Pause"), &pause);
+    EXPECT_EQ(e.find("Canvas/Nope"), nullptr);
+    EXPECT_EQ(&canvas.child(0), &panels);
+    EXPECT_THROW(canvas.child(3), std::out_of_range);
+}
+
+TEST_F(Lifecycle, FailingOperationIsLoggedAndFrameGoesOn) {
+    auto& o = e.createObject("Director");
+    auto& r = add(o, "r");
+    r.logUpdates = true;
+    EXPECT_FALSE(e.callOperation(r, "Fail"));
+    EXPECT_FALSE(e.callOperation(r, "NoSuchThing"));
+    ASSERT_GE(e.log().recent().size(), 2u);
+    EXPECT_NE(e.log().recent()[0].text.find("\"Director\": Recorder Recorder.Fail failed: boom"), std::string::npos);
+    EXPECT_NE(e.log().recent()[1].text.find("has no operation \"NoSuchThing\""), std::string::npos);
+    EXPECT_TRUE(e.callOperation(r, "Add", engine::Arg::ofInt(3)));
+    EXPECT_EQ(r.count, 3);
+}
+
+TEST_F(Lifecycle, WorldTransformsComposeAndInvert) {
+    auto& p = e.createObject("p");
+    p.transform.localPosition = {10, 0, 0};
+    p.transform.localRotation = 90;
+    p.transform.localScale = {2, 2, 1};
+    auto& c = p.createChild("c");
+    c.transform.localPosition = {1, 0, 0};
+    engine::Vec3 w = c.worldPosition();
+    EXPECT_NEAR(w.x, 10, 1e-5);
+    EXPECT_NEAR(w.y, 2, 1e-5);
+    c.setWorldPosition({4, 5, 0});
+    EXPECT_NEAR(c.worldPosition().x, 4, 1e-4);
+    EXPECT_NEAR(c.worldPosition().y, 5, 1e-4);
+}
+
+}  // namespace
