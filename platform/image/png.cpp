@@ -57,11 +57,16 @@ std::uint8_t predict(int filter, const std::uint8_t* row, const std::uint8_t* pr
     const int b = prev != nullptr ? prev[i] : 0;
     const int c = (i >= bpp && prev != nullptr) ? prev[i - bpp] : 0;
     switch (filter) {
-        case 1: return static_cast<std::uint8_t>(a);
-        case 2: return static_cast<std::uint8_t>(b);
-        case 3: return static_cast<std::uint8_t>((a + b) / 2);
-        case 4: return static_cast<std::uint8_t>(paeth(a, b, c));
-        default: return 0;
+        case 1:
+            return static_cast<std::uint8_t>(a);
+        case 2:
+            return static_cast<std::uint8_t>(b);
+        case 3:
+            return static_cast<std::uint8_t>((a + b) / 2);
+        case 4:
+            return static_cast<std::uint8_t>(paeth(a, b, c));
+        default:
+            return 0;
     }
 }
 
@@ -109,7 +114,8 @@ bool encodePng(int width, int height, const std::uint8_t* rgba, std::vector<std:
     std::array<std::uint8_t, 13> header{};
     const std::uint32_t dims[2] = {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
     for (int k = 0; k < 2; ++k) {
-        for (int b = 0; b < 4; ++b) header[static_cast<std::size_t>(k * 4 + b)] = static_cast<std::uint8_t>(dims[k] >> (24 - 8 * b));
+        for (int b = 0; b < 4; ++b)
+            header[static_cast<std::size_t>(k * 4 + b)] = static_cast<std::uint8_t>(dims[k] >> (24 - 8 * b));
     }
     header[8] = 8;  // bit depth
     header[9] = 6;  // RGBA; compression, filter and interlace bytes stay 0

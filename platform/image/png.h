@@ -18,8 +18,7 @@ struct PngImage {
 // On failure returns false and, when `error` is given, says why.
 bool encodePng(int width, int height, const std::uint8_t* rgba, std::vector<std::uint8_t>& out,
                std::string* error = nullptr);
-bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba,
-              std::string* error = nullptr);
+bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba, std::string* error = nullptr);
 
 // Reads 8-bit RGB or RGBA, non-interlaced PNGs (what writePng and most tools
 // write); RGB comes back with alpha 255. Anything else is refused with a reason.

@@ -23,6 +23,16 @@ std::uint32_t findRoot(std::vector<std::uint32_t>& parent, std::uint32_t i) {
     return i;
 }
 
+// Region fills are the hot path of a tap. Copying a 64-byte block of the
+// colour compiles to wide vector stores on every target, where a plain
+// std::fill_n of 32-bit words is left scalar at -O2.
+void fillWords(std::uint32_t* p, std::size_t n, std::uint32_t colour) {
+    std::uint32_t block[16];
+    for (std::uint32_t& word : block) word = colour;
+    for (; n >= 16; n -= 16, p += 16) std::memcpy(p, block, sizeof block);
+    for (; n > 0; --n) *p++ = colour;
+}
+
 }  // namespace
 
 Page Page::fromOutline(int width, int height, std::vector<std::uint8_t> outlineMask, Rgba background,
@@ -34,8 +44,7 @@ Page Page::fromOutline(int width, int height, std::vector<std::uint8_t> outlineM
     const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (outlineMask.size() != expected) {
         throw std::invalid_argument("Page: outline mask has " + std::to_string(outlineMask.size()) +
-                                    " bytes, expected " + std::to_string(expected) + " for " +
-                                    sizeText(width, height));
+                                    " bytes, expected " + std::to_string(expected) + " for " + sizeText(width, height));
     }
     return Page(width, height, std::move(outlineMask), background, limits);
 }
@@ -44,9 +53,7 @@ Page Page::fromConfig(const PageConfig& config, HistoryLimits limits) {
     return fromOutline(config.width, config.height, rasteriseOutline(config), config.background, limits);
 }
 
-Page Page::load(const std::string& path, HistoryLimits limits) {
-    return fromConfig(loadPageConfig(path), limits);
-}
+Page Page::load(const std::string& path, HistoryLimits limits) { return fromConfig(loadPageConfig(path), limits); }
 
 Page::Page(int width, int height, std::vector<std::uint8_t> outline, Rgba background, HistoryLimits limits)
     : width_(width),
@@ -98,11 +105,15 @@ void Page::labelRegions() {
                 const std::uint32_t ra = findRoot(parent, i);
                 const std::uint32_t rb = findRoot(parent, j);
                 // Link to the earlier run so a root is always its region's first run.
-                if (ra < rb) parent[rb] = ra;
-                else if (rb < ra) parent[ra] = rb;
+                if (ra < rb)
+                    parent[rb] = ra;
+                else if (rb < ra)
+                    parent[ra] = rb;
             }
-            if (a1 <= b1) ++i;
-            else ++j;
+            if (a1 <= b1)
+                ++i;
+            else
+                ++j;
         }
     }
 
@@ -147,23 +158,23 @@ Rect Page::regionBounds(std::uint32_t region) const {
 
 Rgba Page::colourAt(int x, int y) const {
     if (!contains(x, y)) {
-        throw std::out_of_range("Page::colourAt: (" + std::to_string(x) + ", " + std::to_string(y) +
-                                ") is off the " + sizeText(width_, height_) + " page");
+        throw std::out_of_range("Page::colourAt: (" + std::to_string(x) + ", " + std::to_string(y) + ") is off the " +
+                                sizeText(width_, height_) + " page");
     }
     return unpackRgba(colour_[index(x, y)]);
 }
 
 Rgba Page::pixelAt(int x, int y) const {
     if (!contains(x, y)) {
-        throw std::out_of_range("Page::pixelAt: (" + std::to_string(x) + ", " + std::to_string(y) +
-                                ") is off the " + sizeText(width_, height_) + " page");
+        throw std::out_of_range("Page::pixelAt: (" + std::to_string(x) + ", " + std::to_string(y) + ") is off the " +
+                                sizeText(width_, height_) + " page");
     }
     return outline_[index(x, y)] != 0 ? kOutlineColour : unpackRgba(colour_[index(x, y)]);
 }
 
 void Page::paintRegion(std::uint32_t region, std::uint32_t colour) {
     std::uint32_t* px = colour_.data();
-    for (const Span& s : regionSpans(region)) std::fill_n(px + s.start, s.length, colour);
+    for (const Span& s : regionSpans(region)) fillWords(px + s.start, s.length, colour);
 }
 
 bool Page::fill(int x, int y, Rgba colour) {
@@ -201,7 +212,7 @@ bool Page::fill(int x, int y, Rgba colour) {
                 std::uint32_t j = i + 1;
                 while (j < end && px[j] == old) ++j;
                 changes.add(position + (i - s.start), j - i, old);
-                std::fill(px + i, px + j, c);
+                fillWords(px + i, j - i, c);
                 i = j;
             }
             position += s.length;
@@ -318,7 +329,7 @@ void Page::restoreFill(const detail::Step& step) {
             while (position >= spanPosition + spans[span].length) spanPosition += spans[span++].length;
             const std::uint32_t offset = position - spanPosition;
             const std::uint32_t n = std::min(length, spans[span].length - offset);
-            std::fill_n(px + spans[span].start + offset, n, colour);
+            fillWords(px + spans[span].start + offset, n, colour);
             position += n;
             length -= n;
         }
@@ -328,13 +339,16 @@ void Page::restoreFill(const detail::Step& step) {
 void Page::apply(const detail::Step& step, bool forward) {
     using Kind = detail::Step::Kind;
     if (step.kind == Kind::Fill) {
-        if (forward) paintRegion(step.region, step.newColour);
-        else if (step.regionWasUniform) paintRegion(step.region, step.regionOldColour);
-        else restoreFill(step);
+        if (forward)
+            paintRegion(step.region, step.newColour);
+        else if (step.regionWasUniform)
+            paintRegion(step.region, step.regionOldColour);
+        else
+            restoreFill(step);
     } else {
         std::uint32_t* px = colour_.data();
         step.changes.forEachRun([&](std::uint32_t position, std::uint32_t length, std::uint32_t colour) {
-            std::fill_n(px + position, length, forward ? step.newColour : colour);
+            fillWords(px + position, length, forward ? step.newColour : colour);
         });
     }
     if (forward) {

@@ -102,8 +102,7 @@ public:
         if (!type.is_string()) fail(childPath(path, "type"), "expected a shape type string");
         const std::string kind = type.get<std::string>();
         if (kind == "circle") {
-            return CircleShape{{number(value, path, "cx"), number(value, path, "cy")},
-                               positive(value, path, "r")};
+            return CircleShape{{number(value, path, "cx"), number(value, path, "cy")}, positive(value, path, "r")};
         }
         if (kind == "ellipse") {
             EllipseShape e{{number(value, path, "cx"), number(value, path, "cy")},
@@ -178,8 +177,7 @@ PageConfig parsePageConfig(const nlohmann::json& root, const std::string& source
         if (const json* suggested = in.find(*colours, "suggested")) {
             if (!suggested->is_array()) in.fail("colours.suggested", "expected an array of colours");
             for (std::size_t i = 0; i < suggested->size(); ++i) {
-                config.suggestedColours.push_back(
-                    in.colour((*suggested)[i], indexPath("colours.suggested", i)));
+                config.suggestedColours.push_back(in.colour((*suggested)[i], indexPath("colours.suggested", i)));
             }
         }
     }
@@ -202,8 +200,7 @@ PageConfig loadPageConfig(const std::string& path) {
 }
 
 std::vector<std::uint8_t> rasteriseOutline(const PageConfig& config) {
-    if (config.width < 1 || config.height < 1 || config.width > kMaxPageSide ||
-        config.height > kMaxPageSide) {
+    if (config.width < 1 || config.height < 1 || config.width > kMaxPageSide || config.height > kMaxPageSide) {
         throw std::invalid_argument("rasteriseOutline: page size out of range");
     }
     const auto w = static_cast<std::size_t>(config.width);
@@ -211,11 +208,10 @@ std::vector<std::uint8_t> rasteriseOutline(const PageConfig& config) {
     const double radius = config.stroke / 2.0;
 
     auto segment = [&](Point a, Point b) {
-        forEachCapsuleSpan(a.x, a.y, b.x, b.y, radius, config.width, config.height,
-                           [&](int y, int x0, int x1) {
-                               std::fill(mask.begin() + static_cast<std::ptrdiff_t>(y * w + x0),
-                                         mask.begin() + static_cast<std::ptrdiff_t>(y * w + x1), 255);
-                           });
+        forEachCapsuleSpan(a.x, a.y, b.x, b.y, radius, config.width, config.height, [&](int y, int x0, int x1) {
+            std::fill(mask.begin() + static_cast<std::ptrdiff_t>(y * w + x0),
+                      mask.begin() + static_cast<std::ptrdiff_t>(y * w + x1), 255);
+        });
     };
     auto path = [&](const std::vector<Point>& pts, bool closed) {
         for (std::size_t i = 0; i + 1 < pts.size(); ++i) segment(pts[i], pts[i + 1]);

@@ -46,13 +46,13 @@ using Shape = std::variant<CircleShape, EllipseShape, PolygonShape, PolylineShap
 
 // One colouring page as authored in data/pages/*.json.
 struct PageConfig {
-    std::string name;
+    std::string name{};
     int width = 0;
     int height = 0;
     double stroke = 6;  // outline width in pixels
     Rgba background{255, 255, 255, 255};
-    std::vector<Shape> shapes;
-    std::vector<Rgba> suggestedColours;
+    std::vector<Shape> shapes{};
+    std::vector<Rgba> suggestedColours{};
 };
 
 inline constexpr int kMaxPageSide = 8192;

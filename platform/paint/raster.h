@@ -11,10 +11,8 @@ namespace engine::paint {
 // every covered row, clipped to a width x height page. The shape is convex, so
 // each row is one interval and is solved exactly instead of testing a box.
 template <class Fn>
-void forEachCapsuleSpan(double ax, double ay, double bx, double by, double radius, int width,
-                        int height, Fn&& fn) {
-    if (!(std::isfinite(ax) && std::isfinite(ay) && std::isfinite(bx) && std::isfinite(by) &&
-          std::isfinite(radius)) ||
+void forEachCapsuleSpan(double ax, double ay, double bx, double by, double radius, int width, int height, Fn&& fn) {
+    if (!(std::isfinite(ax) && std::isfinite(ay) && std::isfinite(bx) && std::isfinite(by) && std::isfinite(radius)) ||
         radius < 0.0 || width <= 0 || height <= 0) {
         return;
     }
