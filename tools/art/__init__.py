@@ -1,0 +1,1 @@
+"""Content generators for the tattoo studio game (SVG sprites and painting pages)."""
