@@ -17,6 +17,26 @@ struct PointerEvent {
     bool dragging = false;
     bool fromTouch = false;
     Handle<GameObject> pressed;  // what the press began on
+
+    // The position through the main camera (z = 0); the screen position when there is no camera.
+    Vec3 worldPosition;
+    // The interface object under the pointer now (null over the world or nothing).
+    Handle<GameObject> over;
+    // onMove: the arrow pressed, (-1, 0) left, (1, 0) right, (0, 1) up, (0, -1) down.
+    Vec2 moveDirection;
+};
+
+// The kinds a handler is looked up for. The three drag events go to one handler.
+enum class PointerEventKind { Down, Up, Click, Drag, Move };
+
+// Components that take only some kinds of pointer events say which; the
+// dispatcher passes the others on to an ancestor, so a drag that starts on a
+// button reaches the scroll view around it. A component that wants pointer
+// events but is not a filter takes every kind.
+class PointerEventFilter {
+public:
+    virtual ~PointerEventFilter() = default;
+    virtual bool handlesPointerEvent(PointerEventKind kind) const = 0;
 };
 
 }  // namespace engine

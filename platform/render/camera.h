@@ -15,13 +15,15 @@ public:
     Rect viewport{0, 0, 1, 1};
     int32_t depth = 0;  // cameras draw in increasing depth
     bool clearBackground = true;
+    float aspectOverride = 0;  // width / height to use instead of the viewport's; 0 follows the viewport
 
-    // The camera tagged "MainCamera" in the open scenes, or null.
+    // The first live camera on an object tagged "MainCamera" (hierarchy order), or null.
     static Camera* main(Engine& engine);
 
     // Width / height of the camera's part of the screen.
     float aspect() const;
-    // Screen pixels (origin lower left) to world and back.
+    // Screen pixels (origin lower left) to world and back, orthographic from
+    // the object's world position; world points come back with z = 0.
     Vec3 screenToWorld(Vec2 screen) const;
     Vec2 worldToScreen(Vec3 world) const;
     // The camera's pixel rectangle on the screen.

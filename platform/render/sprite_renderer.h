@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <optional>
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/describe.h"
 #include "platform/scene/assets.h"
@@ -15,6 +19,11 @@ public:
     bool flipX = false;
     bool flipY = false;
 
+    // The sprite's quad in world units, in the picture's own corner order
+    // (its lower-left, upper-left, upper-right, lower-right), so a flip shows
+    // as mirrored corners about the pivot. Empty without a sprite.
+    std::optional<std::array<Vec2, 4>> worldCorners() const;
+
     static void describe(Describe<SpriteRenderer>& d) {
         d.field("sprite", &SpriteRenderer::sprite)
             .field("color", &SpriteRenderer::color)
@@ -23,5 +32,9 @@ public:
             .field("flipY", &SpriteRenderer::flipY);
     }
 };
+
+// The live sprite renderers of the open scenes in drawing order (first drawn
+// first). Fills `out` (cleared first) so a drawer can reuse it every frame.
+void collectSprites(Engine& engine, std::vector<SpriteRenderer*>& out);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/describe.h"
+#include "platform/render/camera.h"
 
 namespace engine {
 

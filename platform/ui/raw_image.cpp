@@ -1,0 +1,72 @@
+#include "platform/ui/raw_image.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+PixelRect PixelRect::united(const PixelRect& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    int x1 = std::max(x + w, o.x + o.w), y1 = std::max(y + h, o.y + o.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect PixelRect::clippedTo(int width, int height) const {
+    if (empty()) return {};
+    // 64-bit sums: a rectangle near the int limits must not wrap round.
+    int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
+    int64_t x1 = std::min<int64_t>(int64_t(x) + w, width), y1 = std::min<int64_t>(int64_t(y) + h, height);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
+void PixelBuffer::resize(int w, int h, uint32_t fillRgba) {
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
+        throw std::invalid_argument("pixel buffer size " + std::to_string(w) + "x" + std::to_string(h) + " is not between 1 and " +
+                                    std::to_string(kMaxSide));
+    width = w;
+    height = h;
+    rgba.resize(size_t(w) * size_t(h) * 4);
+    const uint8_t bytes[4] = {uint8_t(fillRgba >> 24), uint8_t(fillRgba >> 16), uint8_t(fillRgba >> 8), uint8_t(fillRgba)};
+    for (size_t i = 0; i < rgba.size(); i += 4) std::copy(bytes, bytes + 4, rgba.begin() + std::ptrdiff_t(i));
+    // A new size means a new texture: nothing of the old one carries over.
+    ++version;
+    dirty = {0, 0, w, h};
+    dirtySince = 0;
+}
+
+void PixelBuffer::markDirty(const PixelRect& r) {
+    PixelRect c = r.clippedTo(width, height);
+    if (c.empty()) return;
+    dirty = dirty.united(c);
+    ++version;
+}
+
+PixelRect PixelBuffer::changedSince(uint64_t textureVersion) const {
+    if (textureVersion == version) return {};
+    if (textureVersion == dirtySince) return dirty.clippedTo(width, height);
+    return {0, 0, width, height};
+}
+
+Rect RawImage::pictureRect(const Rect& rect) const {
+    Rect r = rect;
+    const PixelBuffer* b = buffer.get();
+    if (!preserveAspect || !b || b->width <= 0 || b->height <= 0 || !(r.width > 0 && r.height > 0)) return r;
+    float pictureRatio = float(b->width) / float(b->height);
+    Vec2 pivot = gameObject().rect ? gameObject().rect->pivot : Vec2{0.5f, 0.5f};
+    if (r.width / r.height > pictureRatio) {
+        float old = r.width;
+        r.width = r.height * pictureRatio;
+        r.x += (old - r.width) * pivot.x;
+    } else {
+        float old = r.height;
+        r.height = r.width / pictureRatio;
+        r.y += (old - r.height) * pivot.y;
+    }
+    return r;
+}
+
+}  // namespace engine
