@@ -40,7 +40,7 @@ public:
     static void describe(Describe<Image>& d) {
         describeGraphic(d);
         d.field("sprite", &Image::sprite)
-            .field("type", &Image::type)
+            .field("imageType", &Image::type)  // "type" names the component in scene files
             .field("fillMethod", &Image::fillMethod)
             .field("fillOrigin", &Image::fillOrigin)
             .field("fillAmount", &Image::fillAmount)

@@ -1,0 +1,304 @@
+#include "gameplay/selected_level_customers.h"
+
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+
+#include "components/sprite_animation.h"
+#include "platform/core/engine.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphic.h"
+#include "state/constants.h"
+
+engine::Handle<SelectedLevelCustomers> SelectedLevelCustomers::Instance;
+
+void SelectedLevelCustomers::describe(engine::Describe<SelectedLevelCustomers>& d) {
+    using S = SelectedLevelCustomers;
+    d.field("customerType", &S::customerType)
+        .field("Dps", &S::Dps)
+        .field("DialogCustomersImages", &S::DialogCustomersImages)
+        .field("SittingCustomerImages", &S::SittingCustomerImages)
+        .field("currentCustomerStaticSprite", &S::currentCustomerStaticSprite)
+        .field("PressedTattoCatagoriesSprites", &S::PressedTattoCatagoriesSprites)
+        .field("UnPressedTattoCatagoriesSprites", &S::UnPressedTattoCatagoriesSprites)
+        .field("tattoesSprites", &S::tattoesSprites)
+        .field("BodyParts", &S::BodyParts)
+        .field("BodyPartsCameraSprites", &S::BodyPartsCameraSprites)
+        .field("challengeModeCustomers", &S::challengeModeCustomers)
+        .field("TattoCatagoriesButtons", &S::TattoCatagoriesButtons)
+        .field("tattoPages", &S::tattoPages)
+        .field("TattoPanels", &S::TattoPanels)
+        .field("Register", &S::Register)
+        .field("Conversation", &S::Conversation)
+        .field("Door", &S::Door)
+        .field("BodySelectionPanel", &S::BodySelectionPanel)
+        .field("BodyPartsSprites", &S::BodyPartsSprites)
+        .field("TattoPanelScrolRect", &S::TattoPanelScrolRect)
+        .field("TattoSelectButton", &S::TattoSelectButton)
+        .field("TattoSelectionPanel", &S::TattoSelectionPanel)
+        .field("TattoHandWithSanitizer", &S::TattoHandWithSanitizer)
+        .field("TattoHandWithMachine", &S::TattoHandWithMachine)
+        .field("currentCustomer", &S::currentCustomer)
+        .field("TattooSizeSlider", &S::TattooSizeSlider)
+        .field("BodySizeSlider", &S::BodySizeSlider)
+        .field("AttenndantTatto", &S::AttenndantTatto)
+        .field("InGameCustomerPopUp", &S::InGameCustomerPopUp)
+        .field("TattooCamera", &S::TattooCamera)
+        .field("BodyCamera", &S::BodyCamera)
+        .field("TattoProgressBar", &S::TattoProgressBar)
+        .field("TattoPiercingProgressBar", &S::TattoPiercingProgressBar)
+        .field("TattoStirilizingProgressBar", &S::TattoStirilizingProgressBar)
+        .field("PainMeter", &S::PainMeter)
+        .field("DialogCustomerImage", &S::DialogCustomerImage)
+        .field("DimLight", &S::DimLight)
+        .field("Attendant", &S::Attendant)
+        .field("MainCustomerObj", &S::MainCustomerObj)
+        .field("MainBgObj", &S::MainBgObj)
+        .field("currentTattoCatagory", &S::currentTattoCatagory)
+        .field("currentBodyPart", &S::currentBodyPart)
+        .field("currentTatto", &S::currentTatto)
+        .field("customerNumber", &S::customerNumber)
+        .field("challengeModeCustomerNumber", &S::challengeModeCustomerNumber)
+        .field("BgAnim", &S::BgAnim)
+        .field("CustomerAnim", &S::CustomerAnim)
+        .field("TapSound", &S::TapSound)
+        .field("MachineSound", &S::MachineSound)
+        .field("HandSanitizingSound", &S::HandSanitizingSound)
+        .field("TattooCompleteSound", &S::TattooCompleteSound)
+        // The walk-in.
+        .operation("FreeMode", &S::FreeMode)
+        .operation("BringCustomer", &S::BringCustomer)
+        .operation("DialogCustomer", &S::DialogCustomer)
+        .operation("OpenDoor", &S::OpenDoor)
+        .operation("CloseDoor", &S::CloseDoor)
+        .operation("FrontWalk", &S::FrontWalk)
+        .operation("SideWalk", &S::SideWalk)
+        .operation("StaticSidePose", &S::StaticSidePose)
+        .operation("StartConversation", &S::StartConversation)
+        .operation("FrontWalkAgain", &S::FrontWalkAgain)
+        .operation("EndConversation", &S::EndConversation)
+        .operation("Play2ndClipOfAnimationsOfBgAndCustomer", &S::Play2ndClipOfAnimationsOfBgAndCustomer)
+        .operation("SittingPose", &S::SittingPose)
+        .operation("OnDimLight", &S::OnDimLight)
+        .operation("ActivateBodyPart", &S::ActivateBodyPart)
+        .operation("BringAttendantAndOnTattooSelectionPanel", &S::BringAttendantAndOnTattooSelectionPanel)
+        .operation("TattoCatagorySelectikon", &S::TattoCatagorySelectikon)
+        // The tattoo work (selected_level_customers_workflow.cpp).
+        .operation("OnTattooWork", &S::OnTattooWork)
+        .operation("OnClickDragTattoOn", &S::OnClickDragTattoOn)
+        .operation("AttandantIn", &S::AttandantIn)
+        .operation("AttandantOut", &S::AttandantOut)
+        .operation("OnClickStickerPeelOff", &S::OnClickStickerPeelOff)
+        .operation("PeeledOffStickerOff", &S::PeeledOffStickerOff)
+        .operation("OnSelectTattoButtonPressed", &S::OnSelectTattoButtonPressed)
+        .operation("TattooMachine", &S::TattooMachine)
+        .operation("TattooPiercing", &S::TattooPiercing)
+        .operation("HandSnitizer", &S::HandSnitizer)
+        .operation("TattooMachineSound", &S::TattooMachineSound)
+        .operation("HandStirlizerSound", &S::HandStirlizerSound)
+        .operation("TattooCompletionSound", &S::TattooCompletionSound)
+        .operation("HandSnitizerOffPaintOn", &S::HandSnitizerOffPaintOn)
+        .operation("HandSnitizerOffPaintOnDelay", &S::HandSnitizerOffPaintOnDelay)
+        .operation("ChangeSliderValue", &S::ChangeSliderValue)
+        .operation("TattooResize", &S::TattooResize)
+        .operation("TattooZoomOutInInvokeRepeating", &S::TattooZoomOutInInvokeRepeating)
+        .operation("TattooZoomOut", &S::TattooZoomOut);
+}
+
+namespace {
+
+// The director trusts its scene; when the scene is wrong these turn the
+// mistake into an error that the engine logs with the object's path, and the
+// step stops there instead of touching an empty reference.
+engine::GameObject& need(const SelectedLevelCustomers::GO& ref, const char* field) {
+    if (!ref) throw std::runtime_error(std::string(field) + " is not set");
+    return *ref;
+}
+
+template <class T>
+T& need(const engine::Handle<T>& ref, const char* field) {
+    if (!ref) throw std::runtime_error(std::string(field) + " is not set");
+    return *ref;
+}
+
+template <class T>
+T& componentOf(engine::GameObject& o, const char* field, size_t place = 0) {
+    T* c = o.getComponent<T>(place);
+    if (!c) {
+        const engine::TypeInfo* info = o.engine().registry().find(std::type_index(typeid(T)));
+        throw std::runtime_error(std::string(field) + " (\"" + o.path() + "\") has no " + (info ? info->name : std::string("component")) +
+                                 (place ? " at place " + std::to_string(place) : std::string()));
+    }
+    return *c;
+}
+
+SpriteAnimation& cycle(engine::GameObject& o, const char* field, int32_t place) {
+    if (place < 0) throw std::out_of_range(std::string(field) + ": no walk cycle for a negative customer kind");
+    SpriteAnimation* a = o.getComponent<SpriteAnimation>(size_t(place));
+    if (!a) throw std::out_of_range(std::string(field) + " (\"" + o.path() + "\") has no SpriteAnimation at place " + std::to_string(place));
+    return *a;
+}
+
+template <class T>
+const T& at(const std::vector<T>& v, int32_t i, const char* field) {
+    if (i < 0 || size_t(i) >= v.size())
+        throw std::out_of_range(std::string(field) + "[" + std::to_string(i) + "]: the list has " + std::to_string(v.size()) + " entries");
+    return v[size_t(i)];
+}
+
+}  // namespace
+
+void SelectedLevelCustomers::onStart() {
+    Instance = this;
+    // Read once: a later change of mode takes effect with the next gameplay scene.
+    if (Constants::LevelMode == "FreeMode") {
+        FreeMode();
+        engine().log().write("In Free Mode");
+    }
+    if (Constants::LevelMode == "ChallengeMode") {
+        need(Register, "Register").setActive(true);
+        engine().log().write("In Challenge Mode");
+    }
+}
+
+void SelectedLevelCustomers::FreeMode() {
+    customerNumber = engine().random().range(0, 4);
+    BringCustomer();
+    DialogCustomer();
+    engine().log().write("In Free Mode");
+}
+
+void SelectedLevelCustomers::BringCustomer() {
+    componentOf<engine::Animation>(need(MainBgObj, "MainBgObj"), "MainBgObj").setEnabled(true);
+    componentOf<engine::Animation>(need(MainCustomerObj, "MainCustomerObj"), "MainCustomerObj").setEnabled(true);
+    need(BgAnim, "BgAnim").play("Anim-0");
+    need(CustomerAnim, "CustomerAnim").play("CAnim-0");
+    invoke("OpenDoor", 0);
+    invoke("FrontWalk", 0);
+}
+
+void SelectedLevelCustomers::DialogCustomer() {
+    engine::Image& picture = componentOf<engine::Image>(need(DialogCustomerImage, "DialogCustomerImage"), "DialogCustomerImage");
+    picture.setSprite(at(DialogCustomersImages, customerNumber, "DialogCustomersImages"));
+}
+
+void SelectedLevelCustomers::OpenDoor() {
+    cycle(need(Door, "Door"), "Door", 0).setEnabled(true);
+    engine().log().write("Door Open");
+    invoke("CloseDoor", 8);
+}
+
+void SelectedLevelCustomers::CloseDoor() {
+    // The opening cycle is left as it is: a looping one would go on writing the door's picture too.
+    cycle(need(Door, "Door"), "Door", 1).setEnabled(true);
+    engine().log().write("Door Close");
+}
+
+void SelectedLevelCustomers::FrontWalk() {
+    engine::GameObject& customer = need(currentCustomer, "currentCustomer");
+    engine::Image& picture = componentOf<engine::Image>(customer, "currentCustomer");
+    picture.setSprite(at(customerType, customerNumber, "customerType"));
+    picture.setNativeSize();
+    cycle(customer, "currentCustomer", customerNumber).setEnabled(true);
+    engine().log().write("Front Walk");
+    invoke("SideWalk", 5);
+}
+
+void SelectedLevelCustomers::SideWalk() {
+    engine::GameObject& customer = need(currentCustomer, "currentCustomer");
+    cycle(customer, "currentCustomer", customerNumber).setEnabled(false);
+    cycle(customer, "currentCustomer", customerNumber + 5).setEnabled(true);
+    componentOf<engine::Image>(customer, "currentCustomer").setNativeSize();
+    engine().log().write("Side Walk");
+    invoke("StaticSidePose", 5);
+}
+
+void SelectedLevelCustomers::StaticSidePose() {
+    engine::GameObject& customer = need(currentCustomer, "currentCustomer");
+    cycle(customer, "currentCustomer", customerNumber + 5).setEnabled(false);
+    componentOf<engine::Image>(customer, "currentCustomer").setSprite(at(currentCustomerStaticSprite, customerNumber, "currentCustomerStaticSprite"));
+    engine().log().write("Static Side Pose");
+    invoke("StartConversation", 2);
+}
+
+void SelectedLevelCustomers::StartConversation() {
+    FrontWalkAgain();
+    need(Conversation, "Conversation").setActive(true);
+    engine().log().write("Conversation Started");
+    invoke("EndConversation", 21);
+}
+
+void SelectedLevelCustomers::FrontWalkAgain() {
+    engine::GameObject& customer = need(currentCustomer, "currentCustomer");
+    engine::Image& picture = componentOf<engine::Image>(customer, "currentCustomer");
+    picture.setSprite(at(customerType, customerNumber, "customerType"));
+    picture.setNativeSize();
+    engine().log().write(std::to_string(customerNumber));
+    cycle(customer, "currentCustomer", customerNumber).setEnabled(true);
+    engine().log().write("Front Walk Again");
+}
+
+void SelectedLevelCustomers::EndConversation() {
+    // The conversation phase has a fixed length, whether or not the talk is over.
+    need(Conversation, "Conversation").setActive(false);
+    engine().log().write("Conversation Ended");
+    invoke("Play2ndClipOfAnimationsOfBgAndCustomer", 0);
+}
+
+void SelectedLevelCustomers::Play2ndClipOfAnimationsOfBgAndCustomer() {
+    need(BgAnim, "BgAnim").play("Anim-1");
+    need(CustomerAnim, "CustomerAnim").play("CAnim-1");
+    invoke("SittingPose", 7);
+}
+
+void SelectedLevelCustomers::SittingPose() {
+    engine::GameObject& customer = need(currentCustomer, "currentCustomer");
+    cycle(customer, "currentCustomer", customerNumber).setEnabled(false);
+    engine::Image& picture = componentOf<engine::Image>(customer, "currentCustomer");
+    picture.setSprite(at(SittingCustomerImages, customerNumber, "SittingCustomerImages"));
+    picture.setNativeSize();
+    invoke("OnDimLight", 6);
+}
+
+void SelectedLevelCustomers::OnDimLight() {
+    need(DimLight, "DimLight").setActive(true);
+    invoke("ActivateBodyPart", 1);
+}
+
+void SelectedLevelCustomers::ActivateBodyPart() {
+    need(BodySelectionPanel, "BodySelectionPanel").setActive(true);
+    const int32_t k = customerNumber;
+    if (k == 0 || k == 2 || k == 4) {
+        currentBodyPart = engine().random().range(0, 5);
+        need(at(BodyParts, currentBodyPart, "BodyParts"), "BodyParts entry").setActive(true);
+        need(TattoSelectionPanel, "TattoSelectionPanel").setActive(true);
+        need(Attendant, "Attendant").setActive(true);
+    } else if (k == 1 || k == 3) {
+        currentBodyPart = engine().random().range(6, 11);
+        need(at(BodyParts, currentBodyPart, "BodyParts"), "BodyParts entry").setActive(true);
+    }
+    BringAttendantAndOnTattooSelectionPanel();
+    TattoCatagorySelectikon(0);
+}
+
+void SelectedLevelCustomers::BringAttendantAndOnTattooSelectionPanel() {
+    need(TattoSelectionPanel, "TattoSelectionPanel").setActive(true);
+    need(Attendant, "Attendant").setActive(true);
+}
+
+void SelectedLevelCustomers::TattoCatagorySelectikon(int tattoCatagory) {
+    const int32_t c = tattoCatagory;
+    need(TapSound, "TapSound").play();
+    currentTattoCatagory = c;
+    engine().log().write(std::to_string(c));
+    engine::ScrollRect& scroll = componentOf<engine::ScrollRect>(need(TattoPanelScrolRect, "TattoPanelScrolRect"), "TattoPanelScrolRect");
+    scroll.content = at(TattoPanels, c, "TattoPanels");
+    for (int32_t j = 0; j < int32_t(TattoPanels.size()); ++j) {
+        const bool chosen = j == c;
+        need(at(TattoPanels, j, "TattoPanels"), "TattoPanels entry").setActive(chosen);
+        engine::Image& look = componentOf<engine::Image>(need(at(TattoCatagoriesButtons, j, "TattoCatagoriesButtons"), "TattoCatagoriesButtons entry"),
+                                                         "TattoCatagoriesButtons entry");
+        look.setSprite(chosen ? at(PressedTattoCatagoriesSprites, j, "PressedTattoCatagoriesSprites")
+                              : at(UnPressedTattoCatagoriesSprites, j, "UnPressedTattoCatagoriesSprites"));
+    }
+}

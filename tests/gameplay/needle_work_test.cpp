@@ -1,0 +1,143 @@
+#include "tests/gameplay/tattoo_work_fixture.h"
+
+namespace {
+
+using level_test::TattooWork;
+
+struct NeedleWork : TattooWork {
+    void needleAt(float z) { needle->transform.localRotation = z; }
+    // Keeps the needle out of the way of counting tests.
+    void calmNeedle() { needleAt(0); }
+};
+
+TEST_F(NeedleWork, FirstStepShows30PercentThe700thStillWorksThe701stCompletes) {
+    stroke(1);
+    EXPECT_EQ(needlePercent->text, "30%");
+    EXPECT_TRUE(tattoo->isPiercing);
+    EXPECT_EQ(tattoo->Pen.get(), machine);
+    EXPECT_FLOAT_EQ(alphaOf(design->child(0)), tattoo->myAlpha) << "the second picture fades with the design";
+    for (int i = 2; i <= 700; ++i) {
+        stroke(1);
+        if (i % 100 == 0) calmNeedle();
+    }
+    EXPECT_LT(tattoo->myAlpha, 1.0f);
+    EXPECT_EQ(needlePercent->text, "100%");
+    EXPECT_TRUE(colliderOn(*design)) << "the 700th step does not complete";
+    EXPECT_FALSE(sanitizer->activeSelf());
+
+    stroke(1);
+    EXPECT_GE(tattoo->myAlpha, 1.0f);
+    EXPECT_FALSE(colliderOn(*design));
+    EXPECT_TRUE(colliderOn(blood->gameObject())) << "the blood becomes wipeable";
+    EXPECT_FALSE(colliderOn(*machine));
+    EXPECT_FALSE(machine->getComponent<ToolController>()->enabled());
+    auto* away = machine->getComponent<engine::TweenPosition>(1);
+    EXPECT_TRUE(away->enabled());
+    EXPECT_FALSE(away->forward()) << "the machine glides out on its second tween, backward";
+    EXPECT_FALSE(painMeter->getComponent<engine::TweenScale>()->forward());
+    EXPECT_FALSE(needleBar->getComponent<engine::TweenScale>()->forward());
+    EXPECT_TRUE(sanitizer->activeSelf());
+    EXPECT_TRUE(sanitizerBar->activeSelf());
+    EXPECT_FLOAT_EQ(fillOf(*mainBar), 0.6f);
+    EXPECT_FALSE(tattoo->isPiercing) << "the overlap ended with the collider";
+}
+
+TEST_F(NeedleWork, RestingOrForeignCollidersMakeNoProgress) {
+    // The finger rests: the contact counts nothing and leaves the flag alone.
+    e.frame(0.02);
+    e.frame(0.02);
+    EXPECT_FLOAT_EQ(tattoo->myAlpha, 0.3f);
+    EXPECT_FALSE(tattoo->isPiercing);
+    EXPECT_EQ(audio->plays, 0) << "no machine sound without work";
+
+    stroke(3);
+    ASSERT_TRUE(tattoo->isPiercing);
+    float before = tattoo->myAlpha;
+    auto& stranger = make("Stranger");
+    stranger.transform.localPosition = {0.5f, 0, 0};
+    add<engine::BoxCollider2D>(stranger);
+    stroke(2);
+    EXPECT_NEAR(tattoo->myAlpha, before + 0.002f, 1e-6) << "only the machine inks";
+    stranger.transform.localPosition = {50, 0, 0};
+    engine::PointerEvent ev;
+    fade->onDrag(ev);
+    e.frame(0.02);
+    EXPECT_TRUE(tattoo->isPiercing) << "the machine still inked in that step after the stranger left";
+}
+
+TEST_F(NeedleWork, AnyOverlapEndingClearsPiercing) {
+    stroke(2);
+    auto& stranger = make("Stranger");
+    add<engine::BoxCollider2D>(stranger);
+    e.frame(0.02);
+    ASSERT_TRUE(tattoo->isPiercing);
+    stranger.setActive(false);
+    EXPECT_FALSE(tattoo->isPiercing) << "cleared when the stranger left, though the machine still touches";
+}
+
+TEST_F(NeedleWork, MachineSoundStartsOnceAndRunsOn) {
+    stroke(10);
+    EXPECT_EQ(audio->plays, 1);
+}
+
+TEST_F(NeedleWork, NeedlePast160FailsOnceThenHoldsAt178) {
+    machine->transform.localPosition = {50, 0, 0};  // no contact to clear or set the flag
+    frames(1, 0.02);
+    tattoo->isPiercing = true;
+    needleAt(159.9f);
+    frames(1);
+    EXPECT_NEAR(tattoo->needleAngle(), 160.2f, 1e-3);
+    EXPECT_EQ(logCount("Level Fail"), 1);
+    EXPECT_TRUE(Constants::isLevelFailed);
+    frames(100);
+    EXPECT_NEAR(tattoo->needleAngle(), 178.2f, 0.31f) << "stops once it has reached 178";
+    float held = tattoo->needleAngle();
+    frames(10);
+    EXPECT_FLOAT_EQ(tattoo->needleAngle(), held);
+    EXPECT_EQ(logCount("Level Fail"), 1) << "no second failure during the rise";
+    EXPECT_TRUE(logged("+++++++++++++++++++++++++++++++++++++++++++++++++"));
+}
+
+TEST_F(NeedleWork, NeedleSinksToZeroWhenThePiercingStops) {
+    machine->transform.localPosition = {50, 0, 0};
+    frames(1, 0.02);
+    needleAt(100);
+    frames(1);
+    EXPECT_NEAR(tattoo->needleAngle(), 99.7f, 1e-3);
+    frames(340);
+    EXPECT_FLOAT_EQ(tattoo->needleAngle(), 0) << "settles at 0, never just under 360";
+}
+
+TEST_F(NeedleWork, NeedleJustUnder360StartsClimbingFromZero) {
+    machine->transform.localPosition = {50, 0, 0};
+    frames(1, 0.02);
+    tattoo->isPiercing = true;
+    needleAt(-0.1f);  // reads 359.9: a sink that went a hair below 0
+    frames(1);
+    EXPECT_NEAR(tattoo->needleAngle(), 0.3f, 1e-4) << "not stuck above the 178 stop";
+}
+
+TEST_F(NeedleWork, PausedGameCannotFail) {
+    stroke(2);
+    ASSERT_TRUE(tattoo->isPiercing);
+    needleAt(150);
+    ui->Pause();
+    frames(600);
+    EXPECT_FLOAT_EQ(tattoo->needleAngle(), 150) << "the needle waits with the game";
+    EXPECT_FALSE(logged("Level Fail"));
+    EXPECT_TRUE(tattoo->isPiercing) << "the player comes back to the level as they left it";
+    ui->Resume();
+    frames(40);
+    EXPECT_TRUE(logged("Level Fail")) << "the pain goes on once the game runs again";
+}
+
+TEST_F(NeedleWork, PenEnableActsOnTheMachineThatTouchedLast) {
+    stroke(1);
+    machine->getComponent<engine::BoxCollider2D>()->setEnabled(false);
+    ui->ReviveGame();
+    EXPECT_TRUE(colliderOn(*machine));
+    tattoo->PenDisable();
+    EXPECT_FALSE(colliderOn(*machine));
+}
+
+}  // namespace
