@@ -1,0 +1,46 @@
+#pragma once
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Engine;
+class StateRegistry;
+struct Script;
+
+// Exit codes of a run.
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitExpectationFailed = 1,
+    kExitBadInput = 2,  // bad script, bad argument, or scene data that cannot be used
+    kExitInterrupted = 130,
+};
+
+struct SessionConfig {
+    int fps = 60;                   // frames per second of real time
+    std::optional<double> seconds;  // end the run after this much real time
+    std::string startScene;         // name or build index; empty: build index 0
+    bool loadStartScene = true;     // false: the caller has built the scene itself
+    bool paced = false;             // keep to the wall clock (a run nobody scripted)
+    bool measuredSteps = false;     // real steps from the wall clock (a window without a script)
+    bool strictSceneData = true;    // a scene load with problems during the run ends it (exit 2)
+    std::function<bool(Engine&, const std::string& file, std::string& why)> screenshot;  // null: no rendering
+    const StateRegistry* state = nullptr;                                                // null: the process's gameState()
+    std::FILE* out = stdout;                                                             // dump
+    std::FILE* err = stderr;                                                             // why a run ended badly
+    const volatile std::sig_atomic_t* stop = nullptr;                                    // set by a signal handler to end the run
+};
+
+// Runs the engine from its start-up frame (real step 0, so start-up happens
+// at game time 0) to the end of the script, the time limit or a quit; without
+// either a script or a limit it runs until the game quits. Commands before the
+// first wait/frames/scrub run before the start-up frame; the start scene
+// loads just before the first command that needs it, so a script can set the
+// shared state and the store first. Returns an ExitCode.
+int runSession(Engine& engine, const Script* script, const SessionConfig& config);
+
+}  // namespace engine

@@ -1,0 +1,343 @@
+#include "platform/storage/sqlite_prefs.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/log/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSchema = "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
+
+bool exists(const std::string& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+std::string utcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// Makes a rename or link survive a power cut, as SQLite does for its own files.
+void syncFolderOf(const std::string& file) {
+    fs::path dir = fs::path(file).parent_path();
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool sameText(const unsigned char* a, const char* b) {
+    if (!a) return false;
+    return strcasecmp(reinterpret_cast<const char*>(a), b) == 0;
+}
+
+// One prepared statement, finalised on every path out.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool ok() const { return rc_ == SQLITE_OK && stmt_; }
+    int prepareCode() const { return rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+bool isBusy(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+}
+
+}  // namespace
+
+SqlitePrefs::SqlitePrefs(std::string path, Log* log, int busyTimeoutMs) : path_(std::move(path)), log_(log), busyTimeoutMs_(busyTimeoutMs) {
+    std::string why;
+    Read r = exists(path_) ? readExisting(why) : Read::Missing;
+    switch (r) {
+        case Read::Ok: break;
+        case Read::Missing:
+            if (!createFresh(why))
+                report("stored settings at " + path_ + " could not be created (" + why + "); settings last only for this run");
+            break;
+        case Read::Busy:
+            writable_ = false;
+            report("stored settings at " + path_ + " are in use (" + why + "); starting with an empty store that is not written over them");
+            break;
+        case Read::Damaged: keepAside(why); break;
+    }
+}
+
+SqlitePrefs::~SqlitePrefs() { closeDatabase(); }
+
+void SqlitePrefs::setBusyTimeout(int milliseconds) {
+    busyTimeoutMs_ = milliseconds;
+    if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs_);
+}
+
+void SqlitePrefs::report(const std::string& text) const {
+    if (log_) log_->error(text);
+}
+
+bool SqlitePrefs::openDatabase(int flags, std::string& why) {
+    closeDatabase();
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeoutMs_);
+    db_ = db;
+    return true;
+}
+
+void SqlitePrefs::closeDatabase() {
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+SqlitePrefs::Read SqlitePrefs::readExisting(std::string& why) {
+    if (!openDatabase(SQLITE_OPEN_READWRITE, why)) return exists(path_) ? Read::Damaged : Read::Missing;
+
+    auto failed = [&](int rc) {
+        why = sqlite3_errmsg(db_);
+        return isBusy(rc) ? Read::Busy : Read::Damaged;
+    };
+
+    {
+        Statement check(db_, "PRAGMA integrity_check");
+        if (!check.ok()) return failed(check.prepareCode());
+        int rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return failed(rc);
+        const unsigned char* first = sqlite3_column_text(check.get(), 0);
+        if (!sameText(first, "ok")) {
+            why = std::string("integrity check: ") + (first ? reinterpret_cast<const char*>(first) : "no answer");
+            std::replace(why.begin(), why.end(), '\n', ' ');  // one log entry, one line
+            return Read::Damaged;
+        }
+    }
+    {
+        Statement kind(db_, "SELECT type FROM sqlite_schema WHERE name = 'settings'");
+        if (!kind.ok()) return failed(kind.prepareCode());
+        int rc = sqlite3_step(kind.get());
+        if (rc == SQLITE_DONE) {
+            why = "no settings table";
+            return Read::Damaged;
+        }
+        if (rc != SQLITE_ROW) return failed(rc);
+        if (!sameText(sqlite3_column_text(kind.get(), 0), "table")) {
+            why = "settings is not a table";
+            return Read::Damaged;
+        }
+    }
+    {
+        Statement columns(db_, "PRAGMA table_info(settings)");
+        if (!columns.ok()) return failed(columns.prepareCode());
+        int count = 0;
+        bool keyOk = false, valueOk = false;
+        int rc;
+        while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+            ++count;
+            const unsigned char* name = sqlite3_column_text(columns.get(), 1);
+            const unsigned char* type = sqlite3_column_text(columns.get(), 2);
+            int pk = sqlite3_column_int(columns.get(), 5);
+            if (sameText(name, "key") && sameText(type, "TEXT") && pk == 1) keyOk = true;
+            if (sameText(name, "value") && sameText(type, "INTEGER") && pk == 0) valueOk = true;
+        }
+        if (rc != SQLITE_DONE) return failed(rc);
+        if (count != 2 || !keyOk || !valueOk) {
+            why = "the settings table is not (key TEXT PRIMARY KEY, value INTEGER)";
+            return Read::Damaged;
+        }
+    }
+
+    std::map<std::string, int32_t> read;
+    {
+        Statement rows(db_, "SELECT key, value FROM settings");
+        if (!rows.ok()) return failed(rows.prepareCode());
+        int rc;
+        while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+            if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) {
+                why = "a key that is not text";
+                return Read::Damaged;
+            }
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0)), size_t(sqlite3_column_bytes(rows.get(), 0)));
+            sqlite3_int64 v = sqlite3_column_int64(rows.get(), 1);
+            if (sqlite3_column_type(rows.get(), 1) != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX) {
+                why = "the value of \"" + key + "\" is not a 32-bit integer";
+                return Read::Damaged;
+            }
+            read[key] = int32_t(v);
+        }
+        if (rc != SQLITE_DONE) return failed(rc);
+    }
+    values_ = read;
+    stored_ = std::move(read);
+    dirty_ = false;
+    return Read::Ok;
+}
+
+// Builds the new file under a temporary name and links it into place, so a
+// crash half-way never leaves an empty settings file behind.
+bool SqlitePrefs::createFresh(std::string& why) {
+    closeDatabase();
+    std::string temp = path_ + ".new-" + std::to_string(::getpid());
+    std::error_code ec;
+    fs::remove(temp, ec);
+    fs::remove(temp + "-journal", ec);
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        fs::remove(temp, ec);
+        return false;
+    }
+    sqlite3_close(db);
+
+    if (::link(temp.c_str(), path_.c_str()) != 0) {
+        int err = errno;
+        if (err == EEXIST) {
+            // Another run made it first: use theirs.
+            fs::remove(temp, ec);
+            Read r = readExisting(why);
+            if (r == Read::Ok) return true;
+            writable_ = false;
+            why = "another run created it and it could not be read: " + why;
+            return false;
+        }
+        // Folders without hard links: a rename is the next best thing.
+        fs::rename(temp, path_, ec);
+        if (ec) {
+            why = ec.message();
+            fs::remove(temp, ec);
+            return false;
+        }
+    } else {
+        fs::remove(temp, ec);
+    }
+    syncFolderOf(path_);
+
+    if (!openDatabase(SQLITE_OPEN_READWRITE, why)) return false;
+    stored_.clear();
+    dirty_ = !values_.empty();
+    return true;
+}
+
+void SqlitePrefs::keepAside(const std::string& why) {
+    closeDatabase();
+    std::string base = path_ + ".damaged-" + utcStamp();
+    std::string aside = base;
+    for (int n = 2; exists(aside) || exists(aside + "-journal"); ++n) aside = base + "-" + std::to_string(n);
+
+    std::error_code ec;
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        writable_ = false;
+        report("stored settings at " + path_ + " could not be read (" + why + ") and could not be kept aside (" + ec.message() +
+               "); starting with an empty store that is not written over them");
+        return;
+    }
+    // A journal belongs to the file it was written for: it goes with it, or
+    // SQLite would play it back into the new store.
+    for (const char* suffix : kCompanions)
+        if (exists(path_ + suffix)) fs::rename(path_ + suffix, aside + suffix, ec);
+    syncFolderOf(path_);
+    keptAside_ = aside;
+    report("stored settings at " + path_ + " could not be read (" + why + "); kept aside as " + aside + "; starting with an empty store");
+
+    values_.clear();
+    stored_.clear();
+    dirty_ = false;
+    std::string createWhy;
+    if (!createFresh(createWhy))
+        report("stored settings at " + path_ + " could not be created (" + createWhy + "); settings last only for this run");
+}
+
+bool SqlitePrefs::flush() {
+    if (!writable_) {
+        report("stored settings were not written to " + path_ + ": the file there could not be read at start; they stay in memory");
+        return false;
+    }
+    if (!db_) {
+        std::string why;
+        bool ready = !exists(path_) && createFresh(why);
+        if (!ready) {
+            if (why.empty()) why = "a file appeared there that this run did not read";
+            report("stored settings could not be written to " + path_ + " (" + why + "); they stay in memory");
+            return false;
+        }
+    }
+
+    std::vector<const std::string*> removed;
+    for (auto& [key, value] : stored_)
+        if (!values_.count(key)) removed.push_back(&key);
+    std::vector<std::pair<const std::string*, int32_t>> changed;
+    for (auto& [key, value] : values_) {
+        auto it = stored_.find(key);
+        if (it == stored_.end() || it->second != value) changed.emplace_back(&key, value);
+    }
+    if (removed.empty() && changed.empty()) {
+        dirty_ = false;
+        return true;
+    }
+
+    std::string why;
+    auto fail = [&]() {
+        if (why.empty()) why = sqlite3_errmsg(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        report("stored settings could not be written to " + path_ + " (" + why + "); they stay in memory and the next flush tries again");
+        return false;
+    };
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    {
+        Statement del(db_, "DELETE FROM settings WHERE key = ?1");
+        Statement put(db_, "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+        if (!del.ok() || !put.ok()) return fail();
+        for (const std::string* key : removed) {
+            sqlite3_bind_text(del.get(), 1, key->data(), int(key->size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(del.get()) != SQLITE_DONE) return fail();
+            sqlite3_reset(del.get());
+        }
+        for (auto& [key, value] : changed) {
+            sqlite3_bind_text(put.get(), 1, key->data(), int(key->size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(put.get(), 2, value);
+            if (sqlite3_step(put.get()) != SQLITE_DONE) return fail();
+            sqlite3_reset(put.get());
+        }
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    stored_ = values_;
+    dirty_ = false;
+    return true;
+}
+
+}  // namespace engine

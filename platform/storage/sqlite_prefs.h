@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/storage/prefs.h"
+
+struct sqlite3;
+
+namespace engine {
+
+class Log;
+
+// The stored settings in one SQLite file (table settings: key TEXT PRIMARY
+// KEY, value INTEGER). Reads and writes stay in memory; flush() writes what
+// changed since the last flush in one transaction.
+//
+// A file that cannot be read as the store (damaged, not a database, another
+// schema, unreadable) is renamed aside to PATH.damaged-<UTC time> and the store
+// starts empty, so the player's old file is never overwritten. When the file
+// is only busy (another run holds it) or could not be kept aside, the store
+// still runs, in memory, and flush() refuses to write over the file.
+class SqlitePrefs final : public Prefs {
+public:
+    // Problems go to log as errors; log may be null (tests). A file another
+    // run holds is waited for up to busyTimeoutMs.
+    SqlitePrefs(std::string path, Log* log, int busyTimeoutMs = 2000);
+    ~SqlitePrefs() override;
+    SqlitePrefs(const SqlitePrefs&) = delete;
+    SqlitePrefs& operator=(const SqlitePrefs&) = delete;
+
+    bool flush() override;
+
+    const std::string& path() const { return path_; }
+    // Where a damaged file was kept aside at open; empty when none was.
+    const std::string& keptAsidePath() const { return keptAside_; }
+    // False when the file could not be opened or created; flush() retries.
+    bool open() const { return db_ != nullptr; }
+    // How long a write waits for another run's lock before it gives up.
+    void setBusyTimeout(int milliseconds);
+
+private:
+    enum class Read { Ok, Missing, Damaged, Busy };
+    Read readExisting(std::string& why);
+    bool createFresh(std::string& why);
+    void keepAside(const std::string& why);
+    bool openDatabase(int flags, std::string& why);
+    void closeDatabase();
+    void report(const std::string& text) const;
+
+    std::string path_;
+    Log* log_;
+    sqlite3* db_ = nullptr;
+    int busyTimeoutMs_ = 2000;
+    bool writable_ = true;  // false when writing would overwrite a file we could not read
+    std::string keptAside_;
+    std::map<std::string, int32_t> stored_;  // what the file holds after the last read or flush
+};
+
+}  // namespace engine

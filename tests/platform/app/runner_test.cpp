@@ -1,0 +1,114 @@
+#include "platform/app/runner.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/engine.h"
+#include "platform/services/system_services.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+TEST(RunOptions, ParsesEveryFlag) {
+    RunOptions o = parseRunOptions({"--headless", "--scene",    "GamePlay",     "--script",     "a.script", "--seed",    "42",
+                                    "--fps=30",   "--save-dir", "/tmp/s",       "--network",    "off",      "--seconds", "2.5",
+                                    "--data",     "/d",         "--autoplay",   "--fullscreen", "--width",  "800",       "--height",
+                                    "600",        "--render",   "--screenshot", "shot.png"});
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scene, "GamePlay");
+    EXPECT_EQ(o.scriptFile, "a.script");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.saveDir, "/tmp/s");
+    EXPECT_EQ(o.network, std::optional<bool>(false));
+    EXPECT_EQ(o.seconds, std::optional<double>(2.5));
+    EXPECT_EQ(o.dataDir, "/d");
+    EXPECT_TRUE(o.autoplay && o.fullscreen && o.render);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.screenshot, "shot.png");
+    EXPECT_EQ(parseRunOptions({}).dataDir.empty(), false);
+}
+
+TEST(RunOptions, RejectsWhatItCannotUse) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frobnicate"},       {"stray"},   {"--fps", "0"},     {"--fps", "60fps"}, {"--seed", "-1"},   {"--seconds", "-2"},
+        {"--network", "maybe"}, {"--scene"}, {"--headless=yes"}, {"--width", "0"},   {"--save-dir", ""},
+    };
+    for (auto& args : bad) EXPECT_THROW(parseRunOptions(args), UsageError) << args[0];
+}
+
+int gReadyCalls = 0;
+void registerNothing(ComponentRegistry&) {}
+
+// A window back end plugs in through the hooks without touching the runner.
+class FakeWindow : public FrameStage {
+public:
+    void draw(Engine&) override { ++draws; }
+    static inline int draws = 0;
+};
+
+TEST(RunHooks, AWindowPlugsInAndItsRunLogsToTheSaveFolder) {
+    fs::path dir = fs::temp_directory_path() / ("runner-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "data" / "scenes");
+    std::ofstream(dir / "data" / "scenes" / "build.json") << R"({"scenes": ["Empty"]})";
+    std::ofstream(dir / "data" / "scenes" / "Empty.json") << R"({"objects": [{"name": "Nothing"}]})";
+
+    RunHooks saved = runHooks();
+    RunOptions seen;
+    bool linksAreReal = false;
+    runHooks().makeWindow = [&](Engine& e, const RunOptions& o) -> std::unique_ptr<FrameStage> {
+        seen = o;
+        return std::make_unique<FakeWindow>();
+    };
+    runHooks().onEngineReady = [&](Engine& e, const RunOptions&) {
+        ++gReadyCalls;
+        linksAreReal = dynamic_cast<SystemLinkOpener*>(e.services().links.get()) != nullptr;
+        e.log().write("ready before the scene: " + std::to_string(e.roots().size()));
+    };
+    FakeWindow::draws = 0;
+    std::string save = (dir / "save").string(), data = (dir / "data").string();
+    std::vector<std::string> args = {"tattoo-studio", "--save-dir", save,   "--data", data, "--width",
+                                     "640",           "--seconds",  "0.05", "--fps",  "100"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    int code = runMain(int(argv.size()), argv.data(), registerNothing);
+    runHooks() = saved;
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(gReadyCalls, 1);
+    EXPECT_EQ(seen.width, 640);
+    EXPECT_TRUE(linksAreReal);
+    EXPECT_GE(FakeWindow::draws, 2);
+    std::ifstream logFile(dir / "save" / "log.txt");
+    std::stringstream text;
+    text << logFile.rdbuf();
+    EXPECT_NE(text.str().find("0.000\t0.000\tready before the scene: 0\n"), std::string::npos) << text.str();
+    EXPECT_TRUE(fs::exists(dir / "save" / "settings.sqlite"));
+    fs::remove_all(dir);
+}
+
+TEST(RunHooks, HeadlessRunsMakeNoWindow) {
+    RunHooks saved = runHooks();
+    bool made = false;
+    runHooks().makeWindow = [&](Engine&, const RunOptions&) -> std::unique_ptr<FrameStage> {
+        made = true;
+        return nullptr;
+    };
+    fs::path save = fs::temp_directory_path() / ("runner-headless-" + std::to_string(::getpid()));
+    std::vector<std::string> args = {"tattoo-studio", "--headless", "--scene", "Sandbox", "--seconds", "0.05", "--save-dir", save.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    EXPECT_EQ(runMain(int(argv.size()), argv.data(), registerNothing), 2);  // Sandbox needs BoxCollider2D, not registered here
+    runHooks() = saved;
+    EXPECT_FALSE(made);
+    fs::remove_all(save);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/storage/sqlite_prefs.h"
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs the game's executable as a player or CI would, capturing both streams.
+class ScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tmp = fs::temp_directory_path() /
+              ("scenario-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(tmp);
+        fs::create_directories(tmp);
+    }
+    void TearDown() override { fs::remove_all(tmp); }
+
+    Result run(std::vector<std::string> args) {
+        args.insert(args.begin(), TATTOO_BINARY);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        fs::path outFile = tmp / "stdout.txt", errFile = tmp / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        Result r;
+        int rc = posix_spawn(&pid, TATTOO_BINARY, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            ADD_FAILURE() << "cannot start " << TATTOO_BINARY;
+            return r;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = slurp(outFile);
+        r.err = slurp(errFile);
+        return r;
+    }
+
+    std::string script(const std::string& name, const std::string& text) {
+        fs::path p = tmp / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
+
+    Result sandbox(const std::string& saveDir) {
+        return run(
+            {"--headless", "--scene", "Sandbox", "--script", TATTOO_SOURCE_DIR "/tests/scenarios/sandbox.script", "--save-dir", saveDir});
+    }
+
+    fs::path tmp;
+};
+
+TEST_F(ScenarioTest, SandboxRunsToTheEndAndTheStoreIsFlushedAtQuit) {
+    Result r = sandbox((tmp / "save").string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("dump: scene Sandbox, game time 0.000\nFloor [active]\n  + BoxCollider2D enabled\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("dump Crate: scene Sandbox, game time 1.500\nCrate [active] tag=Machine\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nShelf [inactive]\n  Jar [inactive: a parent is off]\n    + BoxCollider2D enabled\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("    + BoxCollider2D disabled\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+
+    engine::SqlitePrefs stored((tmp / "save" / "settings.sqlite").string(), nullptr);
+    EXPECT_EQ(stored.all(), (std::map<std::string, int32_t>{{"Visits", 2}}));
+
+    // The next run starts from what the last one left.
+    Result again = run({"--headless", "--scene", "Sandbox", "--save-dir", (tmp / "save").string(), "--script",
+                        script("again.script", "expect pref Visits 2\npref clear\n")});
+    ASSERT_EQ(again.code, 0) << again.err;
+    engine::SqlitePrefs cleared((tmp / "save" / "settings.sqlite").string(), nullptr);
+    EXPECT_TRUE(cleared.all().empty());
+}
+
+TEST_F(ScenarioTest, TheSameArgumentsPrintTheSameOutput) {
+    Result a = sandbox((tmp / "a").string());
+    Result b = sandbox((tmp / "b").string());
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_FALSE(a.out.empty());
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(a.err, b.err);
+}
+
+TEST_F(ScenarioTest, AFailedExpectationExitsOneNamingTheLine) {
+    std::string file = script("fail.script", "# comment\nwait 0.5\nexpect active Shelf true\nexpect active Crate true\n");
+    Result r = run({"--headless", "--scene", "Sandbox", "--script", file, "--save-dir", (tmp / "save").string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(file + ":3: expect active Shelf true: \"Shelf\" is inactive"), std::string::npos) << r.err;
+}
+
+TEST_F(ScenarioTest, BadInputExitsTwoWithAClearMessage) {
+    fs::create_directories(tmp / "data" / "scenes");
+    std::ofstream(tmp / "data" / "scenes" / "build.json") << R"({"scenes": ["Bad", "Typo", "Unknown"]})";
+    std::ofstream(tmp / "data" / "scenes" / "Bad.json")
+        << R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider2D", "size": "big"}]}]})";
+    std::ofstream(tmp / "data" / "scenes" / "Typo.json") << "{\"objects\": [\n  {\"name\": \"A\",}\n]}";
+    std::ofstream(tmp / "data" / "scenes" / "Unknown.json") << R"({"objects": [{"name": "A", "components": [{"type": "Sparkles"}]}]})";
+    const std::string data = (tmp / "data").string(), save = (tmp / "save").string();
+
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {{"--scene", "Bad"}, {"scenes/Bad.json: objects[0].components[0].size: expected"}},
+        {{"--scene", "Typo"}, {"scenes/Typo.json: line 2, column"}},
+        {{"--scene", "Unknown"}, {"scenes/Unknown.json: objects[0].components[0].type: unknown component type \"Sparkles\""}},
+        {{"--scene", "Nowhere"}, {"scenes/Nowhere.json: cannot open the file"}},
+        {{"--fps", "fast"}, {"--fps: expected a whole number", "usage: tattoo-studio"}},
+        {{"--frobnicate"}, {"unknown option --frobnicate", "usage: tattoo-studio"}},
+        {{"--script", script("bad.script", "wait 1\nwiat 2\n")}, {"bad.script:2: unknown command \"wiat\""}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--data", data, "--save-dir", save};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = run(args);
+        EXPECT_EQ(r.code, 2) << c.args[0] << " " << r.err;
+        for (auto& m : c.messages) EXPECT_NE(r.err.find(m), std::string::npos) << "want: " << m << "\n got: " << r.err;
+    }
+}
+
+TEST_F(ScenarioTest, SecondsAloneRunsThatLongAndQuits) {
+    Result r = run({"--headless", "--scene", "Sandbox", "--seconds", "2", "--save-dir", (tmp / "save").string(), "--network", "on"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(tmp / "save" / "settings.sqlite"));
+}
+
+TEST_F(ScenarioTest, AnUnusableSaveFolderStillRuns) {
+    std::ofstream(tmp / "file") << "not a folder";
+    Result r = run({"--headless", "--scene", "Sandbox", "--seconds", "0.1", "--save-dir", (tmp / "file" / "save").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("error: the save folder " + (tmp / "file" / "save").string() + " cannot be used ("), std::string::npos) << r.err;
+}
+
+}  // namespace
