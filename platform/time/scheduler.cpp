@@ -22,7 +22,10 @@ void Scheduler::schedule(Component& target, const OperationInfo& op, double due,
 
 void Scheduler::cancelAll(const Component& target) {
     for (auto& s : steps_)
-        if (s.target.get() == &target) s.cancelled = true;
+        if (s.target.get() == &target) {
+            s.cancelled = true;
+            needsCompact_ = true;
+        }
 }
 
 void Scheduler::endRoutines(const Component& owner) {
@@ -52,7 +55,10 @@ void Scheduler::runTurn(Engine& engine, double gameTime) {
     std::vector<size_t> due;
     for (size_t i = 0; i < steps_.size(); ++i) {
         const Step& s = steps_[i];
-        if (!s.cancelled && s.target && s.due <= gameTime + kDueTolerance) due.push_back(i);
+        if (s.cancelled || !s.target)
+            needsCompact_ = true;
+        else if (s.due <= gameTime + kDueTolerance)
+            due.push_back(i);
     }
     std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) { return steps_[a].due < steps_[b].due; });
     for (size_t idx : due) {
@@ -67,6 +73,7 @@ void Scheduler::runTurn(Engine& engine, double gameTime) {
             steps_[idx].due = std::max(s.due + s.period, gameTime + 2 * kDueTolerance);
         } else {
             steps_[idx].cancelled = true;
+            needsCompact_ = true;
         }
         engine.callSafely(*c, c->typeInfo() ? c->typeInfo()->name + "." + s.op->name : s.op->name, [&] { s.op->call(*c, Arg{}); });
     }
@@ -74,7 +81,9 @@ void Scheduler::runTurn(Engine& engine, double gameTime) {
 }
 
 void Scheduler::compact() {
-    steps_.erase(std::remove_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.cancelled || !s.target; }), steps_.end());
+    // Only when something finished: a turn with nothing due stays a plain scan.
+    if (needsCompact_) steps_.erase(std::remove_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.cancelled || !s.target; }), steps_.end());
+    needsCompact_ = false;
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& r) { return !r.handle; }), routines_.end());
 }
 

@@ -51,6 +51,7 @@ private:
     std::vector<Step> steps_;
     std::vector<RoutineSlot> routines_;
     uint64_t turn_ = 0;
+    bool needsCompact_ = false;
 
 public:
     Scheduler() = default;
