@@ -1,4 +1,15 @@
 #include "app/game_registry.h"
+#include "gameplay/autoplay.h"
+#include "gameplay/dialogue_manager.h"
+#include "gameplay/blood_particle_fade.h"
+#include "gameplay/pierced_tatto.h"
+#include "gameplay/selected_level_customers.h"
 #include "platform/core/registry.h"
 
-void registerGameplayComponents(engine::ComponentRegistry& registry) {}
+void registerGameplayComponents(engine::ComponentRegistry& registry) {
+    installAutoplayRunHook();  // --autoplay, read by the runner after registration
+    registry.add<SelectedLevelCustomers>("SelectedLevelCustomers");
+    registry.add<BloodParticleFade>("BloodParticleFade");
+    registry.add<PiercedTatto>("PiercedTatto");
+    registry.add<Vantorel::DialogueScript::DialogueManager>("DialogueManager");
+}

@@ -1,4 +1,7 @@
 #include "app/game_registry.h"
+#include "screens/ui_helper.h"
 #include "platform/core/registry.h"
 
-void registerScreenComponents(engine::ComponentRegistry& registry) {}
+void registerScreenComponents(engine::ComponentRegistry& registry) {
+    registry.add<UIHelper>("UIHelper");
+}

@@ -44,7 +44,11 @@ struct Workflow : level_test::LevelFixture {
         body = &make("Body", nullptr, false);
         body->rect.emplace();
         body->addComponent(e.registry().find("Animator")->create()).setEnabled(false);
-        make("Ink", body);
+        GameObject& ink = make("Ink", body);
+        ink.rect.emplace();
+        add<engine::TweenAlpha>(ink).setEnabled(false);
+        make("Design", &ink, false);
+        make("Blood", &ink, false);
         GameObject& holder = make("Stencils", body);
         stencilObj = &make("Stencil", &holder);
         stencilObj->rect.emplace();
@@ -61,6 +65,8 @@ struct Workflow : level_test::LevelFixture {
         d->TattoPiercingProgressBar = &make("NeedleBar", nullptr, false);
         d->TattoProgressBar = &make("MainBar", nullptr, false);
         d->TattoHandWithMachine = &make("Machine", nullptr, false);
+        d->TattoHandWithSanitizer = &make("Sanitizer", nullptr, false);
+        add<engine::TweenPosition>(*d->TattoHandWithSanitizer).setEnabled(false);
 
         GameObject& s = make("Slider");
         slider = &add<engine::Slider>(s);
@@ -112,6 +118,22 @@ TEST_F(Workflow, PeelingBringsTheMeterAndBarsThenTheMachine) {
     EXPECT_FALSE(d->TattoHandWithMachine->activeSelf());
     frames(60);
     EXPECT_TRUE(d->TattoHandWithMachine->activeSelf()) << "the machine one second later";
+}
+
+TEST_F(Workflow, PiercingLaysTheDesignOnTheInkingLayerOnceAndBringsTheSanitizer) {
+    GameObject& ink = body->child(0);
+    d->TattooPiercing();
+    d->TattooPiercing();
+    EXPECT_EQ(ink.getComponents<engine::Image>().size(), 1u) << "pressed again, the layer keeps one picture";
+    EXPECT_EQ(ink.getComponent<engine::Image>()->sprite, d->tattoesSprites[0]);
+    EXPECT_TRUE(ink.child(0).activeSelf() && ink.child(1).activeSelf());
+    auto* fade = ink.getComponent<engine::TweenAlpha>();
+    EXPECT_TRUE(fade->enabled() && fade->forward());
+    frames(119);
+    EXPECT_FALSE(d->TattoHandWithSanitizer->activeSelf());
+    frames(1);
+    EXPECT_TRUE(d->TattoHandWithSanitizer->activeSelf()) << "the sanitizer two seconds later";
+    EXPECT_TRUE(d->TattoHandWithSanitizer->getComponent<engine::TweenPosition>()->enabled());
 }
 
 TEST_F(Workflow, SliderValuesSizeBothCameras) {

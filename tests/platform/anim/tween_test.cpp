@@ -1,6 +1,7 @@
+#include "platform/anim/tween.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/anim/tween.h"
 #include "platform/core/engine.h"
 #include "platform/register_engine.h"
 #include "platform/ui/graphic.h"

@@ -1,0 +1,1 @@
+#include "components/animation_end_event.h"

@@ -1,0 +1,1 @@
+#include "components/deactivate_object.h"

@@ -1,0 +1,1 @@
+#include "components/disable_simulate_mouse_as_touch.h"

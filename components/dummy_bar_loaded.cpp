@@ -1,0 +1,1 @@
+#include "components/dummy_bar_loaded.h"

@@ -1,0 +1,1 @@
+#include "components/image_set_active_false.h"

@@ -1,0 +1,261 @@
+#include "gameplay/autoplay.h"
+
+#include <cmath>
+#include <memory>
+
+#include "components/tool_controller.h"
+#include "gameplay/pierced_tatto.h"
+#include "gameplay/selected_level_customers.h"
+#include "platform/anim/tween.h"
+#include "platform/app/runner.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_queue.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "platform/ui/controls.h"
+#include "screens/ui_helper.h"
+
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr const char* kZoomOutButton = "Canvas/PaintingView/ZoomOut";
+constexpr float kStrokeRadius = 40;   // screen pixels around the work
+constexpr float kStrokeTurn = 0.35f;  // radians a frame: about 14 pixels of movement
+constexpr int kLiftSteps = 8;         // frames to carry the machine off the skin
+constexpr float kGripSlack = 100;     // pixels between finger and tool before the grip counts as lost
+constexpr int kStrayLimit = 15;       // frames of that before picking the tool up again
+
+bool active(const engine::Handle<GameObject>& o) { return o && o->activeInHierarchy(); }
+
+GameObject* firstButtonIn(GameObject& root) {
+    if (auto* b = root.getComponent<engine::Button>(); b && root.activeInHierarchy() && b->interactable) return &root;
+    for (auto& c : root.children())
+        if (GameObject* found = firstButtonIn(*c)) return found;
+    return nullptr;
+}
+
+std::optional<Vec2> colliderOnScreen(Engine& e, GameObject& o) {
+    auto* collider = o.getComponent<engine::BoxCollider2D>();
+    engine::Camera* cam = engine::Camera::main(e);
+    if (!collider || !cam) return std::nullopt;
+    engine::Box2 box = collider->worldBox();
+    return cam->worldToScreen({(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, 0});
+}
+
+// A tool has glided in and knows its home: it can be picked up.
+bool toolReady(const engine::Handle<GameObject>& tool) {
+    if (!active(tool)) return false;
+    auto* glide = tool->getComponent<engine::TweenPosition>();
+    auto* spring = tool->getComponent<ToolController>();
+    auto* collider = tool->getComponent<engine::BoxCollider2D>();
+    return (!glide || !glide->enabled()) && (!spring || spring->BounceBack) && collider && collider->isActiveAndEnabled();
+}
+
+bool colliderOn(GameObject& o) {
+    auto* c = o.getComponent<engine::BoxCollider2D>();
+    return c && c->enabled();
+}
+
+}  // namespace
+
+AutoplayBot& AutoplayBot::attach(Engine& e, bool quitWhenDone) {
+    auto bot = std::make_shared<AutoplayBot>(quitWhenDone);
+    e.addBeforeUpdateHook([bot](Engine& engine) { bot->step(engine); });
+    return *bot;
+}
+
+void AutoplayBot::enter(Engine& e, Phase p) {
+    static const char* names[] = {
+        "wait for the level", "close the objective", "choose a design", "peel the sticker", "ink", "rest", "wipe", "zoom out", "finished"};
+    phase_ = p;
+    waitFrames_ = 0;
+    e.log().write(std::string("autoplay: ") + names[int(p)]);
+}
+
+bool AutoplayBot::tap(Engine& e, GameObject* target) {
+    if (!target) return false;
+    auto at = engine::screenPointOf(e, *target);
+    if (!at) return false;
+    e.services().input->tap(*at);
+    return true;
+}
+
+void AutoplayBot::stroke(Engine& e, Vec2 centre) {
+    swirl_ += kStrokeTurn;
+    pointer_ = {centre.x + kStrokeRadius * std::cos(swirl_), centre.y + kStrokeRadius * std::sin(swirl_)};
+    e.services().input->pointerMove(pointer_);
+}
+
+void AutoplayBot::release(Engine& e) {
+    if (!holding_) return;
+    e.services().input->pointerUp(pointer_);
+    holding_ = false;
+}
+
+void AutoplayBot::checkGrip(Engine& e, GameObject& tool) {
+    auto at = colliderOnScreen(e, tool);
+    if (!at) return;
+    Vec2 d = *at - pointer_;
+    if (std::sqrt(d.x * d.x + d.y * d.y) <= kGripSlack) {
+        strayFrames_ = 0;
+        return;
+    }
+    if (++strayFrames_ < kStrayLimit) return;
+    strayFrames_ = 0;
+    holding_ = false;
+    e.log().write("autoplay: lost the tool, picking it up again");
+}
+
+void AutoplayBot::step(Engine& e) {
+    if (phase_ == Phase::Finished) return;
+    UIHelper* ui = UIHelper::Instance.get();
+    SelectedLevelCustomers* director = SelectedLevelCustomers::Instance.get();
+    if (phase_ != Phase::WaitForLevel && (!ui || !director)) {
+        // The level went away under the bot (a restart, a scene change).
+        holding_ = false;
+        enter(e, Phase::Finished);
+        return;
+    }
+    if (ui && (active(ui->failPopUp) || active(ui->successPopUp))) {
+        release(e);
+        failed_ = active(ui->failPopUp);
+        succeeded_ = active(ui->successPopUp);
+        enter(e, Phase::Finished);
+        e.log().write(succeeded_ ? "autoplay: the level succeeded" : "autoplay: the level failed");
+        if (quitWhenDone_) e.requestQuit();
+        return;
+    }
+    ++waitFrames_;
+
+    switch (phase_) {
+        case Phase::WaitForLevel:
+            if (ui && director && ui->started() && director->started()) enter(e, Phase::CloseObjective);
+            break;
+
+        case Phase::CloseObjective:
+            if (!active(ui->objectivePopup)) {
+                enter(e, Phase::ChooseDesign);
+            } else if (waitFrames_ % 30 == 1) {
+                tap(e, firstButtonIn(*ui->objectivePopup));
+            }
+            break;
+
+        case Phase::ChooseDesign: {
+            if (!active(director->TattoSelectionPanel)) break;
+            auto* slide = director->TattoSelectionPanel->getComponent<engine::TweenPosition>();
+            if (slide && slide->enabled()) break;  // still sliding in
+            GameObject* panel = director->TattoPanels.at(size_t(director->currentTattoCatagory)).get();
+            if (panel && tap(e, firstButtonIn(*panel))) enter(e, Phase::PeelSticker);
+            break;
+        }
+
+        case Phase::PeelSticker: {
+            if (toolReady(director->TattoHandWithMachine)) {
+                enter(e, Phase::Ink);
+                break;
+            }
+            GameObject& body = *director->BodyParts.at(size_t(director->currentBodyPart));
+            GameObject& sticker = body.child(1).child(0).child(1);
+            // Let the stencil settle, then peel; try again should a tap go astray.
+            if (sticker.activeInHierarchy() && waitFrames_ % 60 == 30) tap(e, &sticker);
+            break;
+        }
+
+        case Phase::Ink: {
+            PiercedTatto* work = PiercedTatto::Instance.get();
+            GameObject& machine = *director->TattoHandWithMachine;
+            if (!work || !colliderOn(machine)) {
+                release(e);
+                enter(e, Phase::Wipe);
+                break;
+            }
+            auto design = colliderOnScreen(e, work->gameObject());
+            if (!design) break;
+            if (!holding_) {
+                if (work->needleAngle() > kResumeAngle || !toolReady(director->TattoHandWithMachine)) break;
+                auto grip = colliderOnScreen(e, machine);
+                if (!grip) break;
+                toolHome_ = pointer_ = *grip;
+                e.services().input->pointerDown(pointer_);
+                holding_ = true;
+                strayFrames_ = 0;
+                break;
+            }
+            checkGrip(e, machine);
+            if (!holding_) break;
+            if (work->needleAngle() >= kLiftAngle) {
+                ++lifts_;
+                liftFrames_ = 0;
+                enter(e, Phase::Rest);
+                break;
+            }
+            stroke(e, *design);
+            break;
+        }
+
+        case Phase::Rest: {
+            PiercedTatto* work = PiercedTatto::Instance.get();
+            if (holding_) {
+                // Carry the machine back towards its rest before letting go.
+                ++liftFrames_;
+                float t = float(liftFrames_) / kLiftSteps;
+                pointer_ = pointer_ + (toolHome_ - pointer_) * (t < 1 ? t : 1);
+                e.services().input->pointerMove(pointer_);
+                if (liftFrames_ >= kLiftSteps) release(e);
+                break;
+            }
+            if (work && work->needleAngle() <= kResumeAngle) enter(e, Phase::Ink);
+            break;
+        }
+
+        case Phase::Wipe: {
+            GameObject* sanitizer = director->TattoHandWithSanitizer.get();
+            PiercedTatto* work = PiercedTatto::Instance.get();
+            if (!sanitizer || !work || !work->BloodPrticles) break;
+            if (holding_ && !colliderOn(*sanitizer)) {
+                release(e);
+                enter(e, Phase::ZoomOut);
+                break;
+            }
+            if (!holding_) {
+                if (!toolReady(director->TattoHandWithSanitizer)) break;
+                auto grip = colliderOnScreen(e, *sanitizer);
+                if (!grip) break;
+                toolHome_ = pointer_ = *grip;
+                e.services().input->pointerDown(pointer_);
+                holding_ = true;
+                strayFrames_ = 0;
+                break;
+            }
+            checkGrip(e, *sanitizer);
+            if (!holding_) break;
+            if (auto blood = colliderOnScreen(e, *work->BloodPrticles)) stroke(e, *blood);
+            break;
+        }
+
+        case Phase::ZoomOut: {
+            GameObject* zoom = e.find(kZoomOutButton);
+            if (zoom && zoom->activeInHierarchy() && waitFrames_ % 60 == 1) tap(e, zoom);
+            break;
+        }
+
+        case Phase::Finished: break;
+    }
+}
+
+void installAutoplayRunHook() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    engine::RunHooks& hooks = engine::runHooks();
+    auto before = hooks.onEngineReady;
+    hooks.onEngineReady = [before](Engine& e, const engine::RunOptions& o) {
+        if (before) before(e, o);
+        // Alone, a headless bot ends the run with the level; a script decides for itself.
+        if (o.autoplay) AutoplayBot::attach(e, o.headless && o.scriptFile.empty());
+    };
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+struct RunHooks;
+}  // namespace engine
+
+// Plays the open level as a player would, through the input queue only:
+// closes the objective, picks the first design, peels the sticker, inks with
+// the machine (lifting it off the skin before the pain gets too high and
+// waiting for the needle to sink), wipes the blood and zooms out.
+class AutoplayBot {
+public:
+    enum class Phase { WaitForLevel, CloseObjective, ChooseDesign, PeelSticker, Ink, Rest, Wipe, ZoomOut, Finished };
+
+    // Lift the machine at this pain angle; ink again once it has sunk below kResumeAngle.
+    static constexpr float kLiftAngle = 140.f;
+    static constexpr float kResumeAngle = 5.f;
+
+    explicit AutoplayBot(bool quitWhenDone = false) : quitWhenDone_(quitWhenDone) {}
+
+    // One frame's decisions, before the input dispatch of that frame.
+    void step(engine::Engine& e);
+
+    Phase phase() const { return phase_; }
+    bool succeeded() const { return succeeded_; }
+    bool failed() const { return failed_; }
+    int lifts() const { return lifts_; }
+
+    // Runs the bot on an engine from now on (a frame hook); the engine keeps it.
+    static AutoplayBot& attach(engine::Engine& e, bool quitWhenDone = false);
+
+private:
+    void enter(engine::Engine& e, Phase p);
+    bool tap(engine::Engine& e, engine::GameObject* target);
+    // Drags the held tool's working end along a small circle around the work.
+    void stroke(engine::Engine& e, engine::Vec2 centre);
+    void release(engine::Engine& e);
+    // A press can be lost (a click elsewhere ends it): the tool stops following.
+    void checkGrip(engine::Engine& e, engine::GameObject& tool);
+
+    Phase phase_ = Phase::WaitForLevel;
+    bool quitWhenDone_;
+    bool succeeded_ = false, failed_ = false;
+    bool holding_ = false;
+    engine::Vec2 pointer_;
+    float swirl_ = 0;
+    int waitFrames_ = 0;
+    int lifts_ = 0;
+    int liftFrames_ = 0;
+    int strayFrames_ = 0;
+    engine::Handle<engine::GameObject> tool_;
+    engine::Vec2 toolHome_;
+};
+
+// Makes `--autoplay` start the bot in every run (headless or in a window).
+// Safe to call more than once.
+void installAutoplayRunHook();

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/describe.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/ui/graphic.h"
+
+// The design on the skin while it is inked: each physics step the moving
+// machine touches it, the ink darkens and the bars fill; meanwhile the pain
+// needle climbs frame by frame, and past 160 degrees the level fails.
+class PiercedTatto : public engine::Component {
+public:
+    using GO = engine::Handle<engine::GameObject>;
+
+    static engine::Handle<PiercedTatto> Instance;
+
+    engine::Color tempColor;
+    float myAlpha = 0.3f;
+    GO ProgressBarMainTattoo;
+    GO ProgressBarCurrentTattoo;
+    engine::Handle<engine::Text> ProgressPercentage;
+    GO BloodPrticles;
+    GO HandSanitizer;
+    GO HandSanitizerProgressBar;
+    GO Needle;
+    GO PainMeter;
+    bool isPiercing = false;
+    GO Pen;
+
+    static constexpr float kFailAngle = 160.f;
+    static constexpr float kTopAngle = 178.f;
+    static constexpr float kNeedleStep = 0.3f;
+
+    void PenEnable();
+    void PenDisable();
+
+    // The needle's angle about z, 0 <= z < 360.
+    float needleAngle() const;
+
+    static void describe(engine::Describe<PiercedTatto>& d);
+
+protected:
+    void onStart() override;
+    void onUpdate() override;
+    void onContact(engine::BoxCollider2D& other) override;
+    void onContactEnd(engine::BoxCollider2D& other) override;
+
+private:
+    void setNeedle(float z);
+};

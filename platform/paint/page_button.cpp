@@ -1,0 +1,90 @@
+#include "platform/paint/page_button.h"
+
+#include "platform/core/engine.h"
+#include "platform/ui/graphic.h"
+
+namespace engine {
+
+Handle<PageButton> PageButton::instance_;
+
+namespace {
+
+// Only what is live now: inactive panels keep their raycasts for when they open.
+void collectLiveTargets(GameObject& o, std::vector<Handle<Graphic>>& out) {
+    if (!o.activeInHierarchy() || o.destroyRequested()) return;
+    for (auto* g : o.getComponents<Graphic>())
+        if (g->raycastTarget) out.emplace_back(g);
+    for (auto& child : o.children()) collectLiveTargets(*child, out);
+}
+
+bool under(const GameObject& o, const GameObject* root) {
+    if (!root) return false;
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (p == root) return true;
+    return false;
+}
+
+}  // namespace
+
+bool PageButton::inView(const GameObject& o) const { return under(o, paintingView.get()) || under(o, paintingPage.get()); }
+
+void PageButton::Click() {
+    if (!page) {
+        engine().log().error("\"" + gameObject().path() + "\": PageButton.Click: no page to open; the painting view stays as it is");
+        return;
+    }
+    PaintCanvas::setSelectedPage(page);
+    if (GameObject* view = paintingView.get()) view->setActive(true);
+    if (GameObject* view = paintingPage.get()) view->setActive(true);
+    // A live canvas takes the page at once; one that is hidden takes it when it is enabled.
+    if (PaintCanvas* c = canvas.get(); c && c->isActiveAndEnabled()) c->ShowPage(page);
+    blockInterface();
+    open_ = true;
+}
+
+void PageButton::Close() {
+    if (GameObject* view = paintingView.get()) view->setActive(false);
+    if (GameObject* view = paintingPage.get()) view->setActive(false);
+    restoreInterface();
+    open_ = false;
+}
+
+void PageButton::onUpdate() {
+    if (!open_) return;
+    for (auto& h : closeWhenShown)
+        if (GameObject* o = h.get(); o && o->activeInHierarchy()) {
+            Close();
+            return;
+        }
+}
+
+void PageButton::blockInterface() {
+    if (blocked_) return;
+    GameObject* root = mainInterface.get();
+    if (!root) return;
+    // When the painting view sits inside the interface, only raycasts can go.
+    bool viewInside = (paintingView && under(*paintingView, root)) || (paintingPage && under(*paintingPage, root));
+    if (deactivateInterface && !viewInside) {
+        deactivated_ = root->activeSelf();
+        root->setActive(false);
+    } else {
+        silenced_.clear();
+        collectLiveTargets(*root, silenced_);
+        std::erase_if(silenced_, [&](const Handle<Graphic>& g) { return inView(g->gameObject()); });
+        for (auto& g : silenced_) g->raycastTarget = false;
+    }
+    blocked_ = true;
+}
+
+void PageButton::restoreInterface() {
+    if (!blocked_) return;
+    if (deactivated_)
+        if (GameObject* root = mainInterface.get()) root->setActive(true);
+    for (auto& g : silenced_)
+        if (Graphic* graphic = g.get()) graphic->raycastTarget = true;
+    silenced_.clear();
+    deactivated_ = false;
+    blocked_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,375 @@
+#include "screens/ui_helper.h"
+
+#include "gameplay/pierced_tatto.h"
+#include "gameplay/selected_level_customers.h"
+#include "platform/core/engine.h"
+#include "state/constants.h"
+
+engine::Handle<UIHelper> UIHelper::Instance;
+
+namespace {
+
+// The ad manager and the analytics component are not in the game yet; once
+// they are, these test their static instances (AdsManagerWrapper::Instance,
+// FbAnalytics::ins) and the calls below them go through.
+bool adManagerPresent() { return false; }
+bool analyticsPresent() { return false; }
+
+}  // namespace
+
+void UIHelper::describe(engine::Describe<UIHelper>& d) {
+    d.field("waitToTimeScaleZero", &UIHelper::waitToTimeScaleZero)
+        .field("FadeOutImage", &UIHelper::FadeOutImage)
+        .field("audioSource", &UIHelper::audioSource)
+        .field("btnClick", &UIHelper::btnClick)
+        .field("popUp", &UIHelper::popUp)
+        .field("fail", &UIHelper::fail)
+        .field("success", &UIHelper::success)
+        .field("gamePlay", &UIHelper::gamePlay)
+        .field("successPopUp", &UIHelper::successPopUp)
+        .field("failPopUp", &UIHelper::failPopUp)
+        .field("pausePopup", &UIHelper::pausePopup)
+        .field("rateUsPopup", &UIHelper::rateUsPopup)
+        .field("objectivePopup", &UIHelper::objectivePopup)
+        .field("RateUsLink", &UIHelper::RateUsLink)
+        .field("Stars", &UIHelper::Stars)
+        .operation("levelCompleteFunction", &UIHelper::levelCompleteFunction)
+        .operation("levelFailFunction", &UIHelper::levelFailFunction)
+        .operation("Objective", &UIHelper::Objective)
+        .operation("CloseObjectivePressedTimeDelay", &UIHelper::CloseObjectivePressedTimeDelay)
+        .operation("CloseObjectivePressed", &UIHelper::CloseObjectivePressed)
+        .operation("Pause", &UIHelper::Pause)
+        .operation("Resume", &UIHelper::Resume)
+        .operation("ResumeDelay", &UIHelper::ResumeDelay)
+        .operation("PauseHome", &UIHelper::PauseHome)
+        .operation("PauseHomeDelay", &UIHelper::PauseHomeDelay)
+        .operation("Restart", &UIHelper::Restart)
+        .operation("RestartDelay", &UIHelper::RestartDelay)
+        .operation("Home", &UIHelper::Home)
+        .operation("HomeDelay", &UIHelper::HomeDelay)
+        .operation("Next", &UIHelper::Next)
+        .operation("NextDelay", &UIHelper::NextDelay)
+        .operation("AddCustomer", &UIHelper::AddCustomer)
+        .operation("VideoPressedDelay", &UIHelper::VideoPressedDelay)
+        .operation("CloseVideoPressedDelay", &UIHelper::CloseVideoPressedDelay)
+        .operation("RateUs", &UIHelper::RateUs)
+        .operation("RatePressed", &UIHelper::RatePressed)
+        .operation("RateLaterPressed", &UIHelper::RateLaterPressed)
+        .operation("ActivateObjects", &UIHelper::ActivateObjects)
+        .operation("DeActivateObjects", &UIHelper::DeActivateObjects)
+        .operation("ReviveGame", &UIHelper::ReviveGame)
+        .operation("playButtonSounds", &UIHelper::playButtonSounds)
+        .operation("playPopUpSounds", &UIHelper::playPopUpSounds)
+        .operation("FailSound", &UIHelper::FailSound)
+        .operation("SuccessSounds", &UIHelper::SuccessSounds)
+        .operation("StopGpMusic", &UIHelper::StopGpMusic)
+        .operation("PlayGpMusic", &UIHelper::PlayGpMusic);
+}
+
+bool UIHelper::networkReachable() { return engine().services().network->reachability() != engine::Reachability::NotReachable; }
+
+void UIHelper::logEvent(const std::string& info) {
+    if (!analyticsPresent()) return;
+}
+
+void UIHelper::setTimeScale(float scale) { engine().time().setTimeScale(scale); }
+
+void UIHelper::onEnable() { engine().services().screen->setSleepTimeout(-1); }
+
+void UIHelper::onStart() {
+    if (networkReachable() && adManagerPresent()) {
+        // ShowInterstitial(false) once the ad manager exists.
+    }
+    logEvent("Game Play Level Number   " + std::to_string(Constants::LevelNumber));
+    Instance = this;
+    isRewardedVideoShown = false;
+    Constants::isLevelFailed = false;
+    Constants::isLevelCompleted = false;
+    Constants::isLevelPaused = false;
+    Constants::isLevelFailedHealth = false;
+    Constants::isLevelFailedTime = false;
+    Constants::isLevelRevivePanel = false;
+    Objective();
+    engine::Prefs& prefs = engine().prefs();
+    if (!prefs.hasKey(Constants::RateUsPref)) {
+        prefs.setInt(Constants::RateUsPref, 0);
+        engine().log().write("RateUsPref" + std::to_string(prefs.getInt(Constants::RateUsPref)));
+    }
+}
+
+void UIHelper::onDestroy() {
+    // A scene left while paused must not freeze the next one.
+    if (Constants::isLevelPaused && engine().time().timeScale() == 0) setTimeScale(1);
+}
+
+// ---- outcomes -------------------------------------------------------------
+
+void UIHelper::levelCompleteFunction() {
+    // One level ends one way: a level that has failed cannot then succeed
+    // (and unlock the next one) because the player went on under the panel.
+    if (Constants::isLevelFailed) {
+        engine().log().write("Level already failed; success ignored");
+        return;
+    }
+    logEvent("Gameplay Level Number Complete " + std::to_string(Constants::LevelNumber));
+    Constants::isLevelCompleted = true;
+    Constants::LevelCompleteCounter = Constants::LevelCompleteCounter + 1;
+
+    int shown = 0;
+    if (Constants::starCount == 1 || Constants::starCount == 2 || Constants::starCount == 3) shown = Constants::starCount;
+    for (int k = 0; k < shown; ++k)
+        if (engine::GameObject* star = Stars.at(size_t(k)).get()) star->setActive(true);
+    if (shown > 0) engine().log().write("Here" + std::to_string(shown));
+
+    engine::Prefs& prefs = engine().prefs();
+    const std::string starsKey = "Stars" + std::to_string(Constants::LevelNumber);
+    if (prefs.getInt(starsKey, 0) < Constants::starCount) prefs.setInt(starsKey, Constants::starCount);
+
+    engine().log().write("Level Complete");
+    if (successPopUp) {
+        StopGpMusic();
+        SuccessSounds();
+        successPopUp->setActive(true);
+    } else {
+        engine().log().write(" No Success Panel Found ");
+    }
+
+    // Level 1 is always open, even before the level selection has written the key.
+    int32_t unlocked = prefs.getInt(Constants::PlayerPrefsLevelsUnLocked, 0);
+    if (unlocked < 1) unlocked = 1;
+    if (Constants::LevelNumber == unlocked) {
+        engine().log().write(std::to_string(unlocked));
+        prefs.setInt(Constants::PlayerPrefsLevelsUnLocked, unlocked + 1);
+        engine().log().write(" Next UnLocked Level " + std::to_string(prefs.getInt(Constants::PlayerPrefsLevelsUnLocked)));
+        prefs.flush();
+    }
+
+    startRoutine(WaitToZeroTimeScale());
+
+    const int32_t rateUs = prefs.getInt(Constants::RateUsPref, 0);
+    engine().log().write("LevelCompleteCounter " + std::to_string(Constants::LevelCompleteCounter));
+    engine().log().write("RateUsPlayerPref  " + std::to_string(rateUs));
+    engine().log().write("Modulae " + std::to_string(Constants::LevelCompleteCounter % 2));
+    if (Constants::LevelCompleteCounter % 2 == 0 && rateUs == 0) {
+        engine().log().write("Here");
+        RateUs();
+    }
+}
+
+void UIHelper::levelFailFunction() {
+    if (Constants::isLevelCompleted) {
+        engine().log().write("Level already complete; failure ignored");
+        return;
+    }
+    logEvent("Gameplay Level Number Failed " + std::to_string(Constants::LevelNumber));
+    Constants::isLevelFailed = true;
+    engine().log().write("Level Fail");
+    if (failPopUp) {
+        FailSound();
+        StopGpMusic();
+        failPopUp->setActive(true);
+    } else {
+        engine().log().write(" No Fail Panel Found ");
+    }
+    startRoutine(WaitToZeroTimeScale());
+}
+
+engine::Routine UIHelper::WaitToZeroTimeScale() { co_await engine::WaitSeconds{waitToTimeScaleZero}; }
+
+// ---- panels ---------------------------------------------------------------
+
+void UIHelper::Objective() {
+    playPopUpSounds();
+    if (objectivePopup)
+        objectivePopup->setActive(true);
+    else
+        engine().log().write("No Objective Panel Found ");
+    Constants::isTutorailShowing = true;
+}
+
+void UIHelper::CloseObjectivePressedTimeDelay() {
+    playButtonSounds();
+    invoke("CloseObjectivePressed", 0);
+}
+
+void UIHelper::CloseObjectivePressed() {
+    if (objectivePopup)
+        objectivePopup->setActive(false);
+    else
+        engine().log().write("No Objective Panel Found ");
+    Constants::isTutorailShowing = false;
+}
+
+void UIHelper::Pause() {
+    if (networkReachable() && adManagerPresent()) {
+        // ShowRectBanner_Without_intl() once the ad manager exists.
+    }
+    once = once + 1;
+    playButtonSounds();
+    if (pausePopup) {
+        playPopUpSounds();
+        StopGpMusic();
+        pausePopup->setActive(true);
+    } else {
+        engine().log().write("No Pause Panel Found ");
+    }
+    Constants::isLevelPaused = true;
+    startRoutine(WaitToZeroTimeScale());
+    setTimeScale(0);
+}
+
+void UIHelper::Resume() {
+    playButtonSounds();
+    setTimeScale(1);
+    PlayGpMusic();
+    if (pausePopup) pausePopup->setActive(false);
+    Constants::isLevelPaused = false;
+}
+
+void UIHelper::ResumeDelay() {
+    if (networkReachable() && adManagerPresent()) {
+        // ShowInterstitial(false) once the ad manager exists.
+    }
+    Resume();
+}
+
+void UIHelper::PauseHome() {
+    playButtonSounds();
+    setTimeScale(1);
+    engine().scenes().requestLoad(kMainMenuScene);
+}
+
+void UIHelper::PauseHomeDelay() { PauseHome(); }
+
+// Restart, Home and Next may be bound straight to a button of the pause
+// panel; leaving at scale 0 would freeze the next scene, so they run it again.
+void UIHelper::Restart() {
+    Constants::parkingsCount = 0;
+    setTimeScale(1);
+    engine().scenes().requestLoad(kGamePlayScene);
+}
+
+void UIHelper::RestartDelay() {
+    playButtonSounds();
+    setTimeScale(1);
+    invoke("Restart", 0);
+}
+
+void UIHelper::Home() {
+    setTimeScale(1);
+    engine().scenes().requestLoad(kMainMenuScene);
+}
+
+void UIHelper::HomeDelay() {
+    if (adManagerPresent()) {
+        // HideRectBanner() once the ad manager exists.
+    }
+    playButtonSounds();
+    setTimeScale(1);
+    invoke("Home", 0);
+}
+
+void UIHelper::Next() {
+    setTimeScale(1);
+    engine().scenes().requestLoad(kLevelSelectionScene);
+}
+
+void UIHelper::NextDelay() {
+    playButtonSounds();
+    setTimeScale(1);
+    engine().scenes().requestLoad(kLevelSelectionScene);
+}
+
+void UIHelper::AddCustomer() {
+    if (!SelectedLevelCustomers::Instance) throw std::runtime_error("SelectedLevelCustomers.Instance is not set");
+    SelectedLevelCustomers::Instance->BringCustomer();
+}
+
+// "VideoPressed" and "CloseVideoPressed" belong to the rewarded-video flow,
+// which no component of the game defines yet: the scheduler logs the missing step.
+void UIHelper::VideoPressedDelay() {
+    playButtonSounds();
+    setTimeScale(1);
+    invoke("VideoPressed", 0);
+}
+
+void UIHelper::CloseVideoPressedDelay() {
+    playButtonSounds();
+    setTimeScale(1);
+    invoke("CloseVideoPressed", 0);
+}
+
+void UIHelper::RateUs() {
+    engine().prefs().flush();
+    if (rateUsPopup) {
+        playPopUpSounds();
+        rateUsPopup->setActive(true);
+    } else {
+        engine().log().write("No Rate Panel Found ");
+    }
+}
+
+void UIHelper::RatePressed() {
+    playButtonSounds();
+    if (rateUsPopup)
+        rateUsPopup->setActive(false);
+    else
+        engine().log().write("No Rate Panel Found ");
+    engine().prefs().setInt(Constants::RateUsPref, 1);
+    engine().services().links->open(RateUsLink);
+}
+
+void UIHelper::RateLaterPressed() {
+    playButtonSounds();
+    if (rateUsPopup)
+        rateUsPopup->setActive(false);
+    else
+        engine().log().write("No Rate Panel Found ");
+}
+
+void UIHelper::ActivateObjects(engine::GameObject* ObjectsToOn) {
+    playButtonSounds();
+    if (!ObjectsToOn) throw std::runtime_error("ActivateObjects: no object given");
+    ObjectsToOn->setActive(true);
+}
+
+void UIHelper::DeActivateObjects(engine::GameObject* ObjectsToOff) {
+    playButtonSounds();
+    if (!ObjectsToOff) throw std::runtime_error("DeActivateObjects: no object given");
+    ObjectsToOff->setActive(false);
+}
+
+void UIHelper::ReviveGame() {
+    if (!PiercedTatto::Instance) throw std::runtime_error("PiercedTatto.Instance is not set");
+    PiercedTatto::Instance->PenEnable();
+}
+
+// ---- sounds ---------------------------------------------------------------
+
+void UIHelper::playEffect(const engine::AudioClipRef& clip) {
+    if (audioSource)
+        audioSource->playOneShot(clip);
+    else
+        engine().log().write("No AudioSource Found ");
+}
+
+void UIHelper::playButtonSounds() { playEffect(btnClick); }
+void UIHelper::playPopUpSounds() { playEffect(popUp); }
+void UIHelper::FailSound() { playEffect(fail); }
+void UIHelper::SuccessSounds() { playEffect(success); }
+
+void UIHelper::StopGpMusic() {
+    if (!audioSource) {
+        engine().log().write("No AudioSource Found ");
+        return;
+    }
+    if (gamePlay) gamePlay->stop();
+}
+
+void UIHelper::PlayGpMusic() {
+    if (!audioSource) {
+        engine().log().write("No AudioSource Found ");
+        return;
+    }
+    if (gamePlay) gamePlay->play();
+}
