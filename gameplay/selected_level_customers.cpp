@@ -6,6 +6,7 @@
 
 #include "components/sprite_animation.h"
 #include "platform/core/engine.h"
+#include "platform/core/require.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
 #include "state/constants.h"
@@ -110,27 +111,8 @@ namespace {
 // The director trusts its scene; when the scene is wrong these turn the
 // mistake into an error that the engine logs with the object's path, and the
 // step stops there instead of touching an empty reference.
-engine::GameObject& need(const SelectedLevelCustomers::GO& ref, const char* field) {
-    if (!ref) throw std::runtime_error(std::string(field) + " is not set");
-    return *ref;
-}
 
-template <class T>
-T& need(const engine::Handle<T>& ref, const char* field) {
-    if (!ref) throw std::runtime_error(std::string(field) + " is not set");
-    return *ref;
-}
 
-template <class T>
-T& componentOf(engine::GameObject& o, const char* field, size_t place = 0) {
-    T* c = o.getComponent<T>(place);
-    if (!c) {
-        const engine::TypeInfo* info = o.engine().registry().find(std::type_index(typeid(T)));
-        throw std::runtime_error(std::string(field) + " (\"" + o.path() + "\") has no " + (info ? info->name : std::string("component")) +
-                                 (place ? " at place " + std::to_string(place) : std::string()));
-    }
-    return *c;
-}
 
 SpriteAnimation& cycle(engine::GameObject& o, const char* field, int32_t place) {
     if (place < 0) throw std::out_of_range(std::string(field) + ": no walk cycle for a negative customer kind");
@@ -156,7 +138,7 @@ void SelectedLevelCustomers::onStart() {
         engine().log().write("In Free Mode");
     }
     if (Constants::LevelMode == "ChallengeMode") {
-        need(Register, "Register").setActive(true);
+        engine::require(Register, "Register").setActive(true);
         engine().log().write("In Challenge Mode");
     }
 }
@@ -169,34 +151,34 @@ void SelectedLevelCustomers::FreeMode() {
 }
 
 void SelectedLevelCustomers::BringCustomer() {
-    componentOf<engine::Animation>(need(MainBgObj, "MainBgObj"), "MainBgObj").setEnabled(true);
-    componentOf<engine::Animation>(need(MainCustomerObj, "MainCustomerObj"), "MainCustomerObj").setEnabled(true);
-    need(BgAnim, "BgAnim").play("Anim-0");
-    need(CustomerAnim, "CustomerAnim").play("CAnim-0");
+    engine::requireComponent<engine::Animation>(engine::require(MainBgObj, "MainBgObj"), "MainBgObj").setEnabled(true);
+    engine::requireComponent<engine::Animation>(engine::require(MainCustomerObj, "MainCustomerObj"), "MainCustomerObj").setEnabled(true);
+    engine::require(BgAnim, "BgAnim").play("Anim-0");
+    engine::require(CustomerAnim, "CustomerAnim").play("CAnim-0");
     invoke("OpenDoor", 0);
     invoke("FrontWalk", 0);
 }
 
 void SelectedLevelCustomers::DialogCustomer() {
-    engine::Image& picture = componentOf<engine::Image>(need(DialogCustomerImage, "DialogCustomerImage"), "DialogCustomerImage");
+    engine::Image& picture = engine::requireComponent<engine::Image>(engine::require(DialogCustomerImage, "DialogCustomerImage"), "DialogCustomerImage");
     picture.setSprite(at(DialogCustomersImages, customerNumber, "DialogCustomersImages"));
 }
 
 void SelectedLevelCustomers::OpenDoor() {
-    cycle(need(Door, "Door"), "Door", 0).setEnabled(true);
+    cycle(engine::require(Door, "Door"), "Door", 0).setEnabled(true);
     engine().log().write("Door Open");
     invoke("CloseDoor", 8);
 }
 
 void SelectedLevelCustomers::CloseDoor() {
     // The opening cycle is left as it is: a looping one would go on writing the door's picture too.
-    cycle(need(Door, "Door"), "Door", 1).setEnabled(true);
+    cycle(engine::require(Door, "Door"), "Door", 1).setEnabled(true);
     engine().log().write("Door Close");
 }
 
 void SelectedLevelCustomers::FrontWalk() {
-    engine::GameObject& customer = need(currentCustomer, "currentCustomer");
-    engine::Image& picture = componentOf<engine::Image>(customer, "currentCustomer");
+    engine::GameObject& customer = engine::require(currentCustomer, "currentCustomer");
+    engine::Image& picture = engine::requireComponent<engine::Image>(customer, "currentCustomer");
     picture.setSprite(at(customerType, customerNumber, "customerType"));
     picture.setNativeSize();
     cycle(customer, "currentCustomer", customerNumber).setEnabled(true);
@@ -205,32 +187,32 @@ void SelectedLevelCustomers::FrontWalk() {
 }
 
 void SelectedLevelCustomers::SideWalk() {
-    engine::GameObject& customer = need(currentCustomer, "currentCustomer");
+    engine::GameObject& customer = engine::require(currentCustomer, "currentCustomer");
     cycle(customer, "currentCustomer", customerNumber).setEnabled(false);
     cycle(customer, "currentCustomer", customerNumber + 5).setEnabled(true);
-    componentOf<engine::Image>(customer, "currentCustomer").setNativeSize();
+    engine::requireComponent<engine::Image>(customer, "currentCustomer").setNativeSize();
     engine().log().write("Side Walk");
     invoke("StaticSidePose", 5);
 }
 
 void SelectedLevelCustomers::StaticSidePose() {
-    engine::GameObject& customer = need(currentCustomer, "currentCustomer");
+    engine::GameObject& customer = engine::require(currentCustomer, "currentCustomer");
     cycle(customer, "currentCustomer", customerNumber + 5).setEnabled(false);
-    componentOf<engine::Image>(customer, "currentCustomer").setSprite(at(currentCustomerStaticSprite, customerNumber, "currentCustomerStaticSprite"));
+    engine::requireComponent<engine::Image>(customer, "currentCustomer").setSprite(at(currentCustomerStaticSprite, customerNumber, "currentCustomerStaticSprite"));
     engine().log().write("Static Side Pose");
     invoke("StartConversation", 2);
 }
 
 void SelectedLevelCustomers::StartConversation() {
     FrontWalkAgain();
-    need(Conversation, "Conversation").setActive(true);
+    engine::require(Conversation, "Conversation").setActive(true);
     engine().log().write("Conversation Started");
     invoke("EndConversation", 21);
 }
 
 void SelectedLevelCustomers::FrontWalkAgain() {
-    engine::GameObject& customer = need(currentCustomer, "currentCustomer");
-    engine::Image& picture = componentOf<engine::Image>(customer, "currentCustomer");
+    engine::GameObject& customer = engine::require(currentCustomer, "currentCustomer");
+    engine::Image& picture = engine::requireComponent<engine::Image>(customer, "currentCustomer");
     picture.setSprite(at(customerType, customerNumber, "customerType"));
     picture.setNativeSize();
     engine().log().write(std::to_string(customerNumber));
@@ -240,63 +222,63 @@ void SelectedLevelCustomers::FrontWalkAgain() {
 
 void SelectedLevelCustomers::EndConversation() {
     // The conversation phase has a fixed length, whether or not the talk is over.
-    need(Conversation, "Conversation").setActive(false);
+    engine::require(Conversation, "Conversation").setActive(false);
     engine().log().write("Conversation Ended");
     invoke("Play2ndClipOfAnimationsOfBgAndCustomer", 0);
 }
 
 void SelectedLevelCustomers::Play2ndClipOfAnimationsOfBgAndCustomer() {
-    need(BgAnim, "BgAnim").play("Anim-1");
-    need(CustomerAnim, "CustomerAnim").play("CAnim-1");
+    engine::require(BgAnim, "BgAnim").play("Anim-1");
+    engine::require(CustomerAnim, "CustomerAnim").play("CAnim-1");
     invoke("SittingPose", 7);
 }
 
 void SelectedLevelCustomers::SittingPose() {
-    engine::GameObject& customer = need(currentCustomer, "currentCustomer");
+    engine::GameObject& customer = engine::require(currentCustomer, "currentCustomer");
     cycle(customer, "currentCustomer", customerNumber).setEnabled(false);
-    engine::Image& picture = componentOf<engine::Image>(customer, "currentCustomer");
+    engine::Image& picture = engine::requireComponent<engine::Image>(customer, "currentCustomer");
     picture.setSprite(at(SittingCustomerImages, customerNumber, "SittingCustomerImages"));
     picture.setNativeSize();
     invoke("OnDimLight", 6);
 }
 
 void SelectedLevelCustomers::OnDimLight() {
-    need(DimLight, "DimLight").setActive(true);
+    engine::require(DimLight, "DimLight").setActive(true);
     invoke("ActivateBodyPart", 1);
 }
 
 void SelectedLevelCustomers::ActivateBodyPart() {
-    need(BodySelectionPanel, "BodySelectionPanel").setActive(true);
+    engine::require(BodySelectionPanel, "BodySelectionPanel").setActive(true);
     const int32_t k = customerNumber;
     if (k == 0 || k == 2 || k == 4) {
         currentBodyPart = engine().random().range(0, 5);
-        need(at(BodyParts, currentBodyPart, "BodyParts"), "BodyParts entry").setActive(true);
-        need(TattoSelectionPanel, "TattoSelectionPanel").setActive(true);
-        need(Attendant, "Attendant").setActive(true);
+        engine::require(at(BodyParts, currentBodyPart, "BodyParts"), "BodyParts entry").setActive(true);
+        engine::require(TattoSelectionPanel, "TattoSelectionPanel").setActive(true);
+        engine::require(Attendant, "Attendant").setActive(true);
     } else if (k == 1 || k == 3) {
         currentBodyPart = engine().random().range(6, 11);
-        need(at(BodyParts, currentBodyPart, "BodyParts"), "BodyParts entry").setActive(true);
+        engine::require(at(BodyParts, currentBodyPart, "BodyParts"), "BodyParts entry").setActive(true);
     }
     BringAttendantAndOnTattooSelectionPanel();
     TattoCatagorySelectikon(0);
 }
 
 void SelectedLevelCustomers::BringAttendantAndOnTattooSelectionPanel() {
-    need(TattoSelectionPanel, "TattoSelectionPanel").setActive(true);
-    need(Attendant, "Attendant").setActive(true);
+    engine::require(TattoSelectionPanel, "TattoSelectionPanel").setActive(true);
+    engine::require(Attendant, "Attendant").setActive(true);
 }
 
 void SelectedLevelCustomers::TattoCatagorySelectikon(int tattoCatagory) {
     const int32_t c = tattoCatagory;
-    need(TapSound, "TapSound").play();
+    engine::require(TapSound, "TapSound").play();
     currentTattoCatagory = c;
     engine().log().write(std::to_string(c));
-    engine::ScrollRect& scroll = componentOf<engine::ScrollRect>(need(TattoPanelScrolRect, "TattoPanelScrolRect"), "TattoPanelScrolRect");
+    engine::ScrollRect& scroll = engine::requireComponent<engine::ScrollRect>(engine::require(TattoPanelScrolRect, "TattoPanelScrolRect"), "TattoPanelScrolRect");
     scroll.content = at(TattoPanels, c, "TattoPanels");
     for (int32_t j = 0; j < int32_t(TattoPanels.size()); ++j) {
         const bool chosen = j == c;
-        need(at(TattoPanels, j, "TattoPanels"), "TattoPanels entry").setActive(chosen);
-        engine::Image& look = componentOf<engine::Image>(need(at(TattoCatagoriesButtons, j, "TattoCatagoriesButtons"), "TattoCatagoriesButtons entry"),
+        engine::require(at(TattoPanels, j, "TattoPanels"), "TattoPanels entry").setActive(chosen);
+        engine::Image& look = engine::requireComponent<engine::Image>(engine::require(at(TattoCatagoriesButtons, j, "TattoCatagoriesButtons"), "TattoCatagoriesButtons entry"),
                                                          "TattoCatagoriesButtons entry");
         look.setSprite(chosen ? at(PressedTattoCatagoriesSprites, j, "PressedTattoCatagoriesSprites")
                               : at(UnPressedTattoCatagoriesSprites, j, "UnPressedTattoCatagoriesSprites"));
