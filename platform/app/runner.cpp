@@ -52,6 +52,7 @@ const char* usageText() {
            "                       (default $XDG_DATA_HOME/tattoo-studio or ~/.local/share/tattoo-studio)\n"
            "  --network on|off     answer network checks with this instead of asking the machine\n"
            "  --data DIR           the game's data folder (default $TATTOO_DATA or the source tree's data/)\n"
+           "  --state MEMBER=VALUE set a member of the game's shared state before start (LevelMode=FreeMode)\n"
            "  --autoplay           let the built-in player play\n"
            "  --fullscreen, --width N, --height N   window size\n"
            "  --render             draw even when headless (for screenshots)\n"
@@ -109,6 +110,11 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
         else if (flag == "--data") {
             o.dataDir = value();
             if (o.dataDir.empty()) throw UsageError("--data needs a folder");
+        } else if (flag == "--state") {
+            std::string v = value();
+            size_t eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) throw UsageError("--state: expected MEMBER=VALUE, found \"" + v + "\"");
+            o.state.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (flag == "--width")
             o.width = int(wholeNumber(flag, value(), 1, 16384));
         else if (flag == "--height")
@@ -158,6 +164,16 @@ int runMain(int argc, char** argv, RegisterComponents registerComponents) {
     Engine e(EngineConfig{o.dataDir, o.seed});
     e.log().addSink(std::make_shared<StreamLogSink>(stdout, stderr));
     registerComponents(e.registry());
+    for (auto& [member, value] : o.state) {
+        const StateRegistry::Member* m = gameState().find(member);
+        try {
+            if (!m) throw std::invalid_argument("the game has no shared state member \"" + member + "\"");
+            m->set(value);
+        } catch (const std::invalid_argument& ex) {
+            std::fprintf(stderr, "tattoo-studio: --state %s=%s: %s\n", member.c_str(), value.c_str(), ex.what());
+            return kExitBadInput;
+        }
+    }
 
     if (o.network)
         e.services().network = std::make_unique<FixedNetworkCheck>(*o.network);

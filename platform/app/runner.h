@@ -27,6 +27,9 @@ struct RunOptions {
     std::optional<bool> network;    // --network on|off; unset: ask the machine
     std::optional<double> seconds;  // --seconds S: run that long, then quit
     std::string dataDir;            // --data DIR, else $TATTOO_DATA, else the source tree's data/
+    // --state MEMBER=VALUE (repeatable): the game's shared state before the first frame,
+    // as a script's `state set` does.
+    std::vector<std::pair<std::string, std::string>> state;
     bool help = false;
     // For the window and the autoplay bot; the runner only carries them.
     bool autoplay = false;
