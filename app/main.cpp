@@ -1,4 +1,13 @@
 #include "app/game_registry.h"
 #include "platform/app/runner.h"
+#ifdef TATTOO_HAVE_SDL
+#include "platform/sdl/sdl_run.h"
+#endif
 
-int main(int argc, char** argv) { return engine::runMain(argc, argv, registerGameComponents); }
+int main(int argc, char** argv) {
+#ifdef TATTOO_HAVE_SDL
+    // The window, drawing and sound; without SDL the game runs headless only.
+    engine::installSdlRunHooks();
+#endif
+    return engine::runMain(argc, argv, registerGameComponents);
+}

@@ -1,0 +1,146 @@
+// Drawing figures: one frame of a gameplay-like scene drawn offscreen by the
+// software renderer, against the 16.7 ms budget of 60 frames a second.
+// Run: ./build/benchmarks --benchmark_filter=Render
+//
+// Scene 0 is data/scenes/GamePlay.json when it loads (else the synthetic one);
+// scene 1 is always synthetic: 300 images, 40 texts, 20 world sprites.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_registry.h"
+#include "platform/core/engine.h"
+#include "platform/register_engine.h"
+#include "platform/sdl/sdl_stage.h"
+
+namespace {
+
+using namespace engine;
+using nlohmann::json;
+
+const std::string kData = TATTOO_SOURCE_DIR "/data";
+
+// Up to `count` SVG pictures of the game's own art, so the pictures are real ones.
+std::vector<std::string> someArt(size_t count) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(kData + "/sprites", ec); !ec && it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->path().extension() == ".svg") out.push_back(std::filesystem::relative(it->path(), kData).string());
+        if (out.size() >= count) break;
+    }
+    return out;
+}
+
+json syntheticScene() {
+    std::vector<std::string> art = someArt(24);
+    json canvasChildren = json::array();
+    for (int i = 0; i < 300; ++i) {
+        json img = {{"type", "Image"}, {"color", i % 3 ? "#ffffffff" : "#ff8080c0"}};
+        if (!art.empty() && i % 2 == 0) img["sprite"] = art[size_t(i) % art.size()];
+        canvasChildren.push_back({{"name", "Image" + std::to_string(i)},
+                                  {"position", {float(i % 20) * 96, float(i / 20) * 70}},
+                                  {"rotation", i % 7 == 0 ? 15.0f : 0.0f},
+                                  {"rect", {{"anchor", {0, 0}}, {"pivot", {0, 0}}, {"size", {120, 90}}}},
+                                  {"components", json::array({img})}});
+    }
+    for (int i = 0; i < 40; ++i)
+        canvasChildren.push_back({{"name", "Text" + std::to_string(i)},
+                                  {"position", {float(i % 8) * 240, 100 + float(i / 8) * 180}},
+                                  {"rect", {{"anchor", {0, 0}}, {"pivot", {0, 0}}, {"size", {230, 80}}}},
+                                  {"components", json::array({{{"type", "Text"}, {"text", "Customer " + std::to_string(i) + ": rose on the arm"}, {"fontSize", 28}}})}});
+    json objects = json::array();
+    objects.push_back({{"name", "Camera"}, {"tag", "MainCamera"}, {"components", json::array({{{"type", "Camera"}, {"orthographicSize", 5.4}}})}});
+    for (int i = 0; i < 20; ++i) {
+        json sr = {{"type", "SpriteRenderer"}, {"sortingOrder", i % 3}};
+        if (!art.empty()) sr["sprite"] = art[size_t(i) % art.size()];
+        objects.push_back({{"name", "Sprite" + std::to_string(i)}, {"position", {-8 + float(i % 10) * 1.8f, -3 + float(i / 10) * 4}}, {"components", json::array({sr})}});
+    }
+    objects.push_back({{"name", "Canvas"},
+                       {"components", json::array({{{"type", "Canvas"}, {"referenceResolution", {1920, 1080}}}})},
+                       {"children", canvasChildren}});
+    return {{"objects", objects}};
+}
+
+struct RenderScene {
+    Engine engine{EngineConfig{kData, 1}};
+    std::unique_ptr<SdlStage> stage;
+    std::string label;
+    double firstDrawMs = 0;  // every picture rasterised and every text set
+
+    RenderScene(int width, int height, bool wantGamePlay) {
+        registerEngineComponents(engine.registry());
+        registerGameComponents(engine.registry());
+        DisplayOptions o;
+        o.window = false;
+        o.width = width;
+        o.height = height;
+        std::string why;
+        stage = SdlStage::create(engine, o, &why);
+        if (!stage) throw std::runtime_error(why);
+        if (wantGamePlay) {
+            try {
+                engine.scenes().loadBuildOrder();
+                auto report = engine.scenes().loadNow("GamePlay");
+                label = "GamePlay.json";
+                if (!report.problems.empty()) label += " (" + std::to_string(report.problems.size()) + " scene problems)";
+            } catch (const std::exception& e) {
+                label = std::string("synthetic (GamePlay.json did not load: ") + e.what() + ")";
+            }
+        }
+        if (label.empty() || label.rfind("synthetic", 0) == 0) {
+            engine.scenes().loadFromJson(syntheticScene(), "Synthetic", "synthetic");
+            if (label.empty()) label = "synthetic";
+        }
+        engine.frame(1.0 / 60);  // start-up
+        auto t0 = std::chrono::steady_clock::now();
+        stage->draw(engine);
+        firstDrawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+};
+
+void RenderFrame(benchmark::State& state) {
+    const int width = int(state.range(0)), height = int(state.range(1));
+    RenderScene scene(width, height, state.range(2) == 0);
+    double seconds = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        scene.stage->draw(scene.engine);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double ms = seconds * 1000 / double(state.iterations());
+    const auto& counts = scene.stage->drawer().counts();
+    state.counters["frame_ms"] = ms;
+    state.counters["budget_%"] = ms / (1000.0 / 60) * 100;
+    state.counters["first_frame_ms"] = scene.firstDrawMs;
+    state.counters["images"] = counts.images;
+    state.counters["texts"] = counts.texts;
+    state.counters["sprites"] = counts.sprites;
+    state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " " + scene.label);
+}
+BENCHMARK(RenderFrame)
+    ->ArgNames({"w", "h", "synthetic"})
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A whole frame of the engine with drawing: steps, input and draw.
+void RenderEngineFrame(benchmark::State& state) {
+    RenderScene scene(1280, 720, true);
+    scene.engine.addStage(scene.stage.get());
+    for (auto _ : state) scene.engine.frame(1.0 / 60);
+    scene.engine.removeStage(scene.stage.get());
+    state.SetLabel(scene.label);
+}
+BENCHMARK(RenderEngineFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,1 +1,0 @@
-// The SDL2 window, drawing, input and sound back ends live in this folder.

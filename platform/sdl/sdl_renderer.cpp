@@ -1,0 +1,586 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/log/log.h"
+#include "platform/scene/assets.h"
+
+namespace engine {
+
+namespace {
+
+// Picture rasters and text textures not drawn for this many frames are let go.
+constexpr uint64_t kTextKeepFrames = 120;
+constexpr uint64_t kPictureKeepFrames = 600;
+constexpr uint64_t kEvictEvery = 60;
+constexpr int kMaxFontPixels = 512;
+
+Uint8 toByte(float v) {
+    if (!(v > 0)) return 0;  // NaN too
+    if (v >= 1) return 255;
+    return Uint8(v * 255.0f + 0.5f);
+}
+
+SDL_Color toSdlColor(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+bool endsWithNoCase(const std::string& s, const char* suffix) {
+    size_t n = std::strlen(suffix);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
+    return true;
+}
+
+bool finitePoint(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// A safe font name: a file name in the font folder, nothing that walks out of it.
+bool plainFontName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char ch : name)
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_')) return false;
+    return true;
+}
+
+}  // namespace
+
+Vec2 drawnScales(Vec2 native, Vec2 drawn) {
+    auto usable = [](float v) { return std::isfinite(v) && v > 0; };
+    float sx = native.x > 0 ? std::abs(drawn.x) / native.x : 0;
+    float sy = native.y > 0 ? std::abs(drawn.y) / native.y : 0;
+    if (!usable(sx)) sx = usable(sy) ? sy : 1;
+    if (!usable(sy)) sy = sx;
+    return {sx, sy};
+}
+
+bool rasterServes(float rasterScale, float drawn) {
+    // The small allowance keeps an exact 25% change on the serving side despite rounding.
+    float ratio = drawn / rasterScale;
+    return ratio <= kRasterTolerance * 1.0001f && ratio * kRasterTolerance * 1.0001f >= 1;
+}
+
+void rasterSize(Vec2 native, Vec2 scale, int maxSide, int& width, int& height) {
+    double w = std::max(1.0, double(native.x) * scale.x), h = std::max(1.0, double(native.y) * scale.y);
+    double big = std::max(w, h);
+    if (big > maxSide) {
+        w *= maxSide / big;
+        h *= maxSide / big;
+    }
+    width = std::clamp(int(std::lround(w)), 1, maxSide);
+    height = std::clamp(int(std::lround(h)), 1, maxSide);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, Log* log, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::unique_ptr<SdlRenderer> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+        return fail("offscreen size " + std::to_string(width) + "x" + std::to_string(height) + " is not between 1 and 16384");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return fail(std::string("cannot make an offscreen surface: ") + SDL_GetError());
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        std::string why = std::string("cannot make a software renderer: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        return fail(why);
+    }
+    return std::make_unique<SdlRenderer>(renderer, surface, log);
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, Log* log) : renderer_(renderer), target_(target), log_(log) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) warnOnce("ttf", std::string("text cannot be drawn: ") + TTF_GetError());
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+        maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
+    maxTextureSide_ = std::min(maxTextureSide_, 4096);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    updateSize();
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& s : slots_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (ttfReady_) TTF_Quit();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+}
+
+void SdlRenderer::warnOnce(const std::string& key, const std::string& message) {
+    if (!warned_.insert(key).second) return;
+    if (log_)
+        log_->error(message);
+    else
+        std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+void SdlRenderer::updateSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) {
+        width_ = w;
+        height_ = h;
+    }
+}
+
+TextureId SdlRenderer::addTexture(SDL_Texture* texture, int width, int height) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (!freeIds_.empty()) {
+        TextureId id = freeIds_.back();
+        freeIds_.pop_back();
+        slots_[id - 1] = Slot{};
+        slots_[id - 1].texture = texture;
+        slots_[id - 1].width = width;
+        slots_[id - 1].height = height;
+        return id;
+    }
+    Slot slot;
+    slot.texture = texture;
+    slot.width = width;
+    slot.height = height;
+    slots_.push_back(slot);
+    return TextureId(slots_.size());
+}
+
+void SdlRenderer::releaseTexture(TextureId id) {
+    if (id == 0 || id > slots_.size() || !slots_[id - 1].texture) return;
+    SDL_DestroyTexture(slots_[id - 1].texture);
+    slots_[id - 1] = {};
+    freeIds_.push_back(id);
+}
+
+SDL_Texture* SdlRenderer::textureOf(TextureId id) const {
+    if (id == 0 || id > slots_.size()) return nullptr;
+    return slots_[id - 1].texture;
+}
+
+TextureRef SdlRenderer::textureFromSurface(SDL_Surface* surface, bool checkOpacity) {
+    if (!surface) return {};
+    // In the target's own format the software renderer blends with its fast
+    // blitters; any other format goes through the slow per-pixel one.
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+        if (!surface) return {};
+    }
+    bool opaque = false, uniform = false;
+    Uint32 first = 0;
+    if (checkOpacity && surface->w > 0 && surface->h > 0 && SDL_LockSurface(surface) == 0) {
+        first = *static_cast<const Uint32*>(surface->pixels);
+        opaque = true;
+        uniform = true;
+        for (int y = 0; (opaque || uniform) && y < surface->h; ++y) {
+            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + size_t(y) * size_t(surface->pitch));
+            for (int x = 0; x < surface->w; ++x) {
+                opaque = opaque && (row[x] >> 24) == 0xff;
+                uniform = uniform && row[x] == first;
+            }
+        }
+        SDL_UnlockSurface(surface);
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!t) return {};
+    TextureId id = addTexture(t, w, h);
+    Slot& slot = slots_[id - 1];
+    slot.opaque = opaque;
+    slot.uniform = uniform;
+    slot.colour = {float((first >> 16) & 0xff) / 255, float((first >> 8) & 0xff) / 255, float(first & 0xff) / 255, float(first >> 24) / 255};
+    return {id, w, h};
+}
+
+// ---- frame ---------------------------------------------------------------
+
+void SdlRenderer::beginFrame() {
+    updateSize();
+    clips_.clear();
+    clipEmpty_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::endFrame() {
+    if (!target_) SDL_RenderPresent(renderer_);
+    ++frame_;
+    if (frame_ % kEvictEvery == 0) evictUnused();
+}
+
+void SdlRenderer::evictUnused() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+            releaseTexture(it->second.ref.id);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Rasters of sizes no longer drawn.
+    for (auto& [file, entry] : pictures_) {
+        auto& rs = entry.rasters;
+        for (size_t i = rs.size(); i-- > 0;)
+            if (frame_ - rs[i].lastUsed > kPictureKeepFrames) {
+                releaseTexture(rs[i].ref.id);
+                rs.erase(rs.begin() + long(i));
+            }
+    }
+}
+
+// ---- drawing -------------------------------------------------------------
+
+namespace {
+
+// An unrotated rectangle on the screen: the fast blit path fits it.
+bool axisAligned(const SDL_FPoint p[4]) {
+    const float e = 1e-3f;
+    return std::abs(p[0].x - p[1].x) < e && std::abs(p[2].x - p[3].x) < e && std::abs(p[1].y - p[2].y) < e && std::abs(p[0].y - p[3].y) < e;
+}
+
+}  // namespace
+
+void SdlRenderer::clear(const Rect& area, Color color) {
+    if (clipEmpty_) return;
+    SDL_Rect r{int(std::lround(area.x)), int(std::lround(height_ - (area.y + area.height))), 0, 0};
+    r.w = int(std::lround(area.x + area.width)) - r.x;
+    r.h = int(std::lround(height_ - area.y)) - r.y;
+    if (r.w <= 0 || r.h <= 0) return;
+    // The screen has no transparency: a background is always opaque.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), 255);
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::drawSolidQuad(const Quad& q, Color color) {
+    if (clipEmpty_) return;
+    SDL_Color c = toSdlColor(color);
+    if (c.a == 0) return;
+    SDL_FPoint p[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!finitePoint(q[i])) return;
+        p[i] = {q[i].x, float(height_) - q[i].y};
+    }
+    if (axisAligned(p)) {
+        float x0 = std::min(p[0].x, p[3].x), x1 = std::max(p[0].x, p[3].x);
+        float y0 = std::min(p[0].y, p[1].y), y1 = std::max(p[0].y, p[1].y);
+        SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+        if (!(r.w > 0 && r.h > 0)) return;
+        // Opaque fills are plain writes, far cheaper than blending on the software renderer.
+        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {p[i], c, {0, 0}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+}
+
+void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv, Color tint) {
+    if (clipEmpty_) return;
+    SDL_Texture* t = textureOf(id);
+    if (!t) return;
+    SDL_Color c = toSdlColor(tint);
+    if (c.a == 0) return;
+    SDL_FPoint p[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!finitePoint(q[i])) return;
+        p[i] = {q[i].x, float(height_) - q[i].y};
+    }
+    const Slot& s = slots_[id - 1];
+    if (s.uniform) {
+        // A fill blends about twice as fast as a tinted copy on the software renderer.
+        drawSolidQuad(q, {s.colour.r * tint.r, s.colour.g * tint.g, s.colour.b * tint.b, s.colour.a * tint.a});
+        return;
+    }
+    SDL_SetTextureBlendMode(t, s.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (axisAligned(p)) {
+        int flip = SDL_FLIP_NONE;
+        if (p[3].x < p[0].x) flip ^= SDL_FLIP_HORIZONTAL;
+        if (p[1].y > p[0].y) flip ^= SDL_FLIP_VERTICAL;  // the picture's top is lower on the screen
+        float u0 = uv.u0, u1 = uv.u1, v0 = uv.v0, v1 = uv.v1;
+        if (u1 < u0) {
+            std::swap(u0, u1);
+            flip ^= SDL_FLIP_HORIZONTAL;
+        }
+        if (v1 < v0) {
+            std::swap(v0, v1);
+            flip ^= SDL_FLIP_VERTICAL;
+        }
+        SDL_Rect src;
+        src.x = int(std::lround(clampf(u0, 0, 1) * s.width));
+        src.y = int(std::lround(clampf(v0, 0, 1) * s.height));
+        src.w = int(std::lround(clampf(u1, 0, 1) * s.width)) - src.x;
+        src.h = int(std::lround(clampf(v1, 0, 1) * s.height)) - src.y;
+        SDL_FRect dst{std::min(p[0].x, p[3].x), std::min(p[0].y, p[1].y), std::abs(p[3].x - p[0].x), std::abs(p[1].y - p[0].y)};
+        if (src.w <= 0 || src.h <= 0 || !(dst.w > 0 && dst.h > 0)) return;
+        // One texel per pixel: land on whole pixels so text stays crisp.
+        if (std::abs(dst.w - src.w) < 0.01f && std::abs(dst.h - src.h) < 0.01f) {
+            dst.x = std::round(dst.x);
+            dst.y = std::round(dst.y);
+        }
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        return;
+    }
+    const SDL_FPoint tc[4] = {{uv.u0, uv.v1}, {uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {p[i], c, tc[i]};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+}
+
+void SdlRenderer::drawTriangles(TextureId id, std::span<const RenderVertex> vertices, Color tint) {
+    if (clipEmpty_) return;
+    SDL_Texture* t = nullptr;
+    if (id != 0 && !(t = textureOf(id))) return;
+    SDL_Color c = toSdlColor(tint);
+    size_t n = vertices.size() - vertices.size() % 3;
+    if (c.a == 0 || n == 0) return;
+    // Radial fills have at most a dozen triangles; a small buffer on the stack does.
+    constexpr size_t kMax = 96;
+    SDL_Vertex v[kMax];
+    if (t) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    for (size_t start = 0; start < n; start += kMax) {
+        size_t count = std::min(kMax, n - start);
+        for (size_t i = 0; i < count; ++i) {
+            const RenderVertex& rv = vertices[start + i];
+            if (!finitePoint(rv.position)) return;
+            v[i] = {{rv.position.x, float(height_) - rv.position.y}, c, {rv.uv.x, rv.uv.y}};
+        }
+        SDL_RenderGeometry(renderer_, t, v, int(count), nullptr, 0);
+    }
+}
+
+// ---- clipping ------------------------------------------------------------
+
+void SdlRenderer::pushClip(const Rect& screen) {
+    float x0 = screen.x, x1 = screen.x + screen.width;
+    float y0 = float(height_) - (screen.y + screen.height), y1 = float(height_) - screen.y;
+    if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) x0 = x1 = y0 = y1 = 0;
+    Rect r{std::round(std::min(x0, x1)), std::round(std::min(y0, y1)), 0, 0};
+    r.width = std::round(std::max(x0, x1)) - r.x;
+    r.height = std::round(std::max(y0, y1)) - r.y;
+    if (!clips_.empty()) {
+        const Rect& o = clips_.back();
+        float ix0 = std::max(r.x, o.x), iy0 = std::max(r.y, o.y);
+        float ix1 = std::min(r.x + r.width, o.x + o.width), iy1 = std::min(r.y + r.height, o.y + o.height);
+        r = {ix0, iy0, std::max(0.0f, ix1 - ix0), std::max(0.0f, iy1 - iy0)};
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty()) {
+        clipEmpty_ = false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& r = clips_.back();
+    // SDL reads an empty rectangle as "no clip" on some renderers; nothing is drawn instead.
+    clipEmpty_ = !(r.width >= 1 && r.height >= 1);
+    if (clipEmpty_) return;
+    SDL_Rect sr{int(r.x), int(r.y), int(r.width), int(r.height)};
+    SDL_RenderSetClipRect(renderer_, &sr);
+}
+
+// ---- pictures ------------------------------------------------------------
+
+TextureRef SdlRenderer::loadPicture(const Sprite& sprite, bool svg, Vec2 native, int width, int height, std::string& why) {
+    ++pictureLoads_;
+    SDL_Surface* surface = nullptr;
+    if (svg) {
+        SDL_RWops* src = SDL_RWFromFile(sprite.fullPath.c_str(), "rb");
+        if (!src) {
+            why = SDL_GetError();
+            return {};
+        }
+        // SDL_image keeps the art's shape: rasterise at the larger scale, so the
+        // stretch below only ever shrinks.
+        float s = std::max(float(width) / native.x, float(height) / native.y);
+        int rw = std::clamp(int(std::lround(native.x * s)), 1, 2 * maxTextureSide_);
+        int rh = std::clamp(int(std::lround(native.y * s)), 1, 2 * maxTextureSide_);
+        surface = IMG_LoadSizedSVG_RW(src, rw, rh);
+        SDL_RWclose(src);
+    } else {
+        surface = IMG_Load(sprite.fullPath.c_str());
+    }
+    if (!surface) {
+        why = IMG_GetError();
+        if (why.empty()) why = "cannot decode the file";
+        return {};
+    }
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+        if (!surface) {
+            why = SDL_GetError();
+            return {};
+        }
+    }
+    if (surface->w != width || surface->h != height) {
+        SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!sized || SDL_SoftStretchLinear(surface, nullptr, sized, nullptr) != 0) {
+            why = std::string("cannot scale the picture: ") + SDL_GetError();
+            if (sized) SDL_FreeSurface(sized);
+            SDL_FreeSurface(surface);
+            return {};
+        }
+        SDL_FreeSurface(surface);
+        surface = sized;
+    }
+    TextureRef ref = textureFromSurface(surface, true);
+    if (!ref) why = SDL_GetError();
+    return ref;
+}
+
+TextureRef SdlRenderer::picture(const Sprite& sprite, Vec2 drawnSize) {
+    PictureEntry& entry = pictures_[sprite.fullPath];
+    if (entry.failed) return {};
+    const bool svg = endsWithNoCase(sprite.file.empty() ? sprite.fullPath : sprite.file, ".svg");
+    Vec2 native{float(sprite.width), float(sprite.height)};
+    if (!(native.x > 0 && native.y > 0)) native = {std::max(1.0f, std::abs(drawnSize.x)), std::max(1.0f, std::abs(drawnSize.y))};
+    const Vec2 scale = drawnScales(native, drawnSize);
+
+    // The raster nearest the drawn size, if it is near enough on both axes.
+    Raster* best = nullptr;
+    float bestDistance = 0;
+    for (Raster& r : entry.rasters) {
+        if (!rasterServes(r.scale.x, scale.x) || !rasterServes(r.scale.y, scale.y)) continue;
+        float distance = std::abs(std::log(r.scale.x / scale.x)) + std::abs(std::log(r.scale.y / scale.y));
+        if (!best || distance < bestDistance) best = &r, bestDistance = distance;
+    }
+    if (!best) {
+        int rw = 0, rh = 0;
+        rasterSize(native, scale, maxTextureSide_, rw, rh);
+        std::string why;
+        TextureRef ref = loadPicture(sprite, svg, native, rw, rh, why);
+        if (!ref) {
+            entry.failed = true;
+            warnOnce("picture:" + sprite.fullPath,
+                     "cannot draw picture " + (sprite.file.empty() ? sprite.fullPath : sprite.file) + ": " + why + " (a magenta placeholder is drawn)");
+            return {};
+        }
+        entry.rasters.push_back({ref, scale, frame_});
+        best = &entry.rasters.back();
+    }
+    best->lastUsed = frame_;
+    return best->ref;
+}
+
+// ---- text ----------------------------------------------------------------
+
+TTF_Font* SdlRenderer::font(const std::string& name, int px) {
+    std::string key = name + "@" + std::to_string(px);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    if (plainFontName(name)) f = TTF_OpenFont((std::string(kFontFolder) + name + ".ttf").c_str(), px);
+    if (!f) {
+        if (name != "DejaVuSans") {
+            warnOnce("font:" + name, "font \"" + name + "\" is not in " + kFontFolder + "; drawing with DejaVuSans");
+            f = font("DejaVuSans", px);
+        } else {
+            warnOnce("font:DejaVuSans", std::string("cannot open ") + kFontFolder + "DejaVuSans.ttf: " + TTF_GetError() + "; text is not drawn");
+        }
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+TextureRef SdlRenderer::text(const TextStyle& style, std::string_view utf8) {
+    if (!ttfReady_ || utf8.empty()) return {};
+    int px = std::clamp(style.pixelSize, 1, kMaxFontPixels);
+    int wrap = std::max(0, style.wrapWidth);
+    std::string key;
+    key.reserve(utf8.size() + style.font.size() + 24);
+    key.append(style.font).append("\x1f").append(std::to_string(px)).append("\x1f").append(std::to_string(wrap)).append("\x1f");
+    key.push_back(char('0' + int(style.align)));
+    key.append("\x1f").append(utf8);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TextEntry e;
+        if (TTF_Font* f = font(style.font, px)) {
+            ++textRenders_;
+            int align = style.align == TextAlignX::Center ? TTF_WRAPPED_ALIGN_CENTER : style.align == TextAlignX::Right ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT;
+            TTF_SetFontWrappedAlign(f, align);
+            std::string s(utf8);
+            SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrap));
+            if (surface && (surface->w > maxTextureSide_ || surface->h > maxTextureSide_)) {
+                warnOnce("text-size:" + s.substr(0, 40), "text \"" + s.substr(0, 40) + "\" is too big to draw (" + std::to_string(surface->w) + "x" +
+                                                            std::to_string(surface->h) + " pixels)");
+                SDL_FreeSurface(surface);
+                surface = nullptr;
+            }
+            e.ref = textureFromSurface(surface);
+        }
+        it = texts_.emplace(std::move(key), e).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.ref;
+}
+
+// ---- pixels --------------------------------------------------------------
+
+bool SdlRenderer::readPixels(image::PngImage& out, std::string* error) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        if (error) *error = std::string("no pixels to read: ") + SDL_GetError();
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(size_t(w) * size_t(h) * 4);
+    // Reading covers the whole target whatever the clip is.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4);
+    applyClip();
+    if (rc != 0) {
+        if (error) *error = std::string("cannot read pixels: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+SdlRenderer::Stats SdlRenderer::stats() const {
+    Stats s;
+    for (auto& [file, entry] : pictures_) s.pictures += entry.rasters.size();
+    s.texts = texts_.size();
+    s.pictureLoads = pictureLoads_;
+    s.textRenders = textRenders_;
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/render/render_backend.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class Log;
+
+// Pictures are rasterised at the size they are drawn (SVG art sharp at any
+// size; both kinds then blit one texel per pixel, the software renderer's
+// fast path), and a raster serves while the drawn size stays within 25% of
+// it on both axes; past that a new one is made.
+constexpr float kRasterTolerance = 1.25f;
+// Drawn size over native size, per axis; an axis that cannot be told takes the other's (or 1).
+Vec2 drawnScales(Vec2 nativeSize, Vec2 drawnSize);
+// Whether a raster made at rasterScale still serves a picture drawn at drawn (one axis).
+bool rasterServes(float rasterScale, float drawn);
+// The raster size for scales, kept within [1, maxSide] per side (shrunk with its shape).
+void rasterSize(Vec2 nativeSize, Vec2 scale, int maxSide, int& width, int& height);
+
+// DejaVu fonts live here (fonts-dejavu-core).
+inline constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+
+// The drawing back end on an SDL renderer: a window's, or a software one on
+// a surface in memory (headless drawing and tests, no display needed).
+class SdlRenderer final : public RenderBackend {
+public:
+    // Takes the renderer (and the surface it draws into, for offscreen targets).
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, Log* log);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // A software renderer on a width x height surface; null (and why) when it cannot be made.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, Log* log, std::string* error = nullptr);
+
+    void beginFrame() override;
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void clear(const Rect& area, Color color) override;
+    void drawSolidQuad(const Quad& corners, Color color) override;
+    void drawTexturedQuad(TextureId texture, const Quad& corners, const UvRect& uv, Color tint) override;
+    void drawTriangles(TextureId texture, std::span<const RenderVertex> vertices, Color tint) override;
+    void pushClip(const Rect& screen) override;
+    void popClip() override;
+    TextureRef picture(const Sprite& sprite, Vec2 drawnSize) override;
+    TextureRef text(const TextStyle& style, std::string_view utf8) override;
+    bool readPixels(image::PngImage& out, std::string* error = nullptr) override;
+    void endFrame() override;
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    bool offscreen() const { return target_ != nullptr; }
+
+    // What the caches hold, for tests and the benchmark.
+    struct Stats {
+        size_t pictures = 0;       // cached picture textures
+        size_t texts = 0;          // cached text textures
+        uint64_t pictureLoads = 0; // files decoded or rasterised so far
+        uint64_t textRenders = 0;  // texts rasterised so far
+    };
+    Stats stats() const;
+
+private:
+    struct Slot {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool opaque = false;  // no see-through pixel: drawn without blending when untinted
+        bool uniform = false; // one colour throughout (a plain panel): drawn as a fill
+        Color colour;         // that colour, when uniform
+    };
+    struct TextEntry {
+        TextureRef ref;
+        uint64_t lastUsed = 0;
+    };
+    struct Raster {
+        TextureRef ref;
+        Vec2 scale{1, 1};  // of the picture's native size
+        uint64_t lastUsed = 0;
+    };
+    struct PictureEntry {
+        std::vector<Raster> rasters;  // one per size in use
+        bool failed = false;          // the file could not be read: not tried again
+    };
+
+    TextureId addTexture(SDL_Texture* texture, int width, int height);
+    void releaseTexture(TextureId id);
+    SDL_Texture* textureOf(TextureId id) const;
+    TextureRef textureFromSurface(SDL_Surface* surface, bool checkOpacity = false);
+    TextureRef loadPicture(const Sprite& sprite, bool svg, Vec2 nativeSize, int width, int height, std::string& why);
+    TTF_Font* font(const std::string& name, int pixelSize);
+    void warnOnce(const std::string& key, const std::string& message);
+    void applyClip();
+    void evictUnused();
+    void updateSize();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;
+    Log* log_ = nullptr;
+    bool ttfReady_ = false;
+    int width_ = 0, height_ = 0;
+    int maxTextureSide_ = 4096;
+    uint64_t frame_ = 0;
+
+    std::vector<Slot> slots_;  // TextureId - 1
+    std::vector<TextureId> freeIds_;
+    std::unordered_map<std::string, PictureEntry> pictures_;  // by full path
+    std::unordered_map<std::string, TextEntry> texts_;
+    std::unordered_map<std::string, TTF_Font*> fonts_;  // "name@size"; null when it cannot open
+    std::unordered_set<std::string> warned_;
+    std::vector<Rect> clips_;  // SDL pixel rectangles (y down), each inside the one before
+    bool clipEmpty_ = false;
+    uint64_t pictureLoads_ = 0;
+    uint64_t textRenders_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "platform/sdl/sdl_run.h"
+
+#include <cstdio>
+
+#include "platform/app/runner.h"
+#include "platform/sdl/sdl_stage.h"
+
+namespace engine {
+
+void installSdlRunHooks() {
+    RunHooks& hooks = runHooks();
+    hooks.makeWindow = [](Engine& engine, const RunOptions& o) -> std::unique_ptr<FrameStage> {
+        DisplayOptions d;
+        d.window = !o.headless;
+        if (o.width > 0) d.width = o.width;
+        if (o.height > 0) d.height = o.height;
+        d.fullscreen = o.fullscreen;
+        d.sound = !o.headless;
+        d.screenshotFolder = o.saveDir;
+        std::string why;
+        auto stage = SdlStage::create(engine, d, &why);
+        if (!stage) {
+            std::fprintf(stderr, "tattoo-studio: %s\n", why.c_str());
+            return nullptr;
+        }
+        return stage;
+    };
+    hooks.screenshot = [](Engine& engine, const std::string& file, std::string& why) {
+        SdlStage* stage = SdlStage::of(engine);
+        if (!stage) {
+            why = "nothing is drawn in this run (use --render with --headless)";
+            return false;
+        }
+        return stage->screenshot(engine, file, why);
+    };
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/sdl/scene_drawer.h"
+#include "platform/sdl/sdl_events.h"
+#include "platform/sdl/sdl_renderer.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+struct DisplayOptions {
+    bool window = true;  // false: draw into memory (no display needed)
+    int width = 1280;    // window points, or offscreen pixels
+    int height = 720;
+    bool fullscreen = false;
+    bool sound = true;            // open the sound device (windows only)
+    std::string screenshotFolder; // where F12 writes; empty: the working folder
+    std::string title = "Tattoo Studio";
+};
+
+// The window (or offscreen target) a run draws into, as the engine's frame
+// stage: its input step reads the window's events into Services::input, its
+// draw step draws the scene. Making it puts its Screen (and, for a window,
+// the sound device) into the engine. It must not outlive the engine.
+class SdlStage final : public FrameStage {
+public:
+    // Null and the reason when it cannot be made (no display, bad size).
+    static std::unique_ptr<SdlStage> create(Engine& engine, const DisplayOptions& options, std::string* error = nullptr);
+    ~SdlStage() override;
+    SdlStage(const SdlStage&) = delete;
+    SdlStage& operator=(const SdlStage&) = delete;
+
+    void dispatchInput(Engine& engine) override;
+    void draw(Engine& engine) override;
+
+    // Draws the scene as it is now and writes it as a PNG.
+    bool screenshot(Engine& engine, const std::string& file, std::string& why);
+    // Asks for an F12-style screenshot of the next frame, into the screenshot folder.
+    void requestScreenshot() { screenshotWanted_ = true; }
+
+    SdlRenderer& renderer() { return *renderer_; }
+    SceneDrawer& drawer() { return *drawer_; }
+    bool hasWindow() const { return window_ != nullptr; }
+
+    // The live stage drawing for this engine, or null.
+    static SdlStage* of(const Engine& engine);
+
+    // What the window's Screen reads; shared, as the engine may keep the Screen longer.
+    struct WindowState;
+
+private:
+    SdlStage(Engine& engine, std::unique_ptr<SdlRenderer> renderer, SDL_Window* window, const DisplayOptions& options);
+    void updateSizes();
+    void writeRequestedScreenshot();
+
+    Engine& engine_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    SDL_Window* window_ = nullptr;
+    std::shared_ptr<WindowState> windowState_;  // shared with the Screen, which may outlive us
+    std::unique_ptr<SceneDrawer> drawer_;  // holds renderer textures: goes first
+    SdlEventTranslator events_;
+    DisplayOptions options_;
+    bool screenshotWanted_ = false;
+};
+
+// The next free screenshot-<n>.png in a folder (one more than the highest there).
+std::string nextScreenshotPath(const std::string& folder);
+// Writes pixels as an opaque PNG (the screen has no transparency).
+bool writeScreenshot(const image::PngImage& pixels, const std::string& file, std::string& why);
+
+}  // namespace engine
