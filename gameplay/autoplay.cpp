@@ -1,3 +1,4 @@
+#include "platform/ui/layout.h"
 #include "gameplay/autoplay.h"
 
 #include <cmath>
@@ -23,6 +24,15 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr const char* kZoomOutButton = "Canvas/PaintingView/ZoomOut";
+constexpr const char* kPaintedPage = "PaintingPage/PageCanvas/Page";
+
+// What the bot colours: an ink of the palette, then a tap at a point of the
+// page (fractions of its on-screen rectangle from the lower left).
+struct ColourTap {
+    int ink;
+    float x, y;
+};
+constexpr ColourTap kColourTaps[] = {{0, 0.5f, 0.5f}, {3, 0.5f, 0.62f}, {6, 0.38f, 0.45f}, {9, 0.62f, 0.45f}, {12, 0.5f, 0.3f}};
 constexpr float kStrokeRadius = 40;   // screen pixels around the work
 constexpr float kStrokeTurn = 0.35f;  // radians a frame: about 14 pixels of movement
 constexpr int kLiftSteps = 8;         // frames to carry the machine off the skin
@@ -70,7 +80,7 @@ AutoplayBot& AutoplayBot::attach(Engine& e, bool quitWhenDone) {
 
 void AutoplayBot::enter(Engine& e, Phase p) {
     static const char* names[] = {
-        "wait for the level", "close the objective", "choose a design", "peel the sticker", "ink", "rest", "wipe", "zoom out", "finished"};
+        "wait for the level", "close the objective", "choose a design", "peel the sticker", "ink", "rest", "wipe", "colour", "zoom out", "finished"};
     phase_ = p;
     waitFrames_ = 0;
     e.log().write(std::string("autoplay: ") + names[int(p)]);
@@ -218,7 +228,7 @@ void AutoplayBot::step(Engine& e) {
             if (!sanitizer || !work || !work->BloodPrticles) break;
             if (holding_ && !colliderOn(*sanitizer)) {
                 release(e);
-                enter(e, Phase::ZoomOut);
+                enter(e, Phase::Colour);
                 break;
             }
             if (!holding_) {
@@ -234,6 +244,29 @@ void AutoplayBot::step(Engine& e) {
             checkGrip(e, *sanitizer);
             if (!holding_) break;
             if (auto blood = colliderOnScreen(e, *work->BloodPrticles)) stroke(e, *blood);
+            break;
+        }
+
+        case Phase::Colour: {
+            // Once the page is up, one tap every 20 frames: an ink, then a region.
+            GameObject* page = e.find(kPaintedPage);
+            if (!page || !page->activeInHierarchy()) {
+                if (waitFrames_ > 60 * 30) enter(e, Phase::ZoomOut);  // no painting in this scene
+                break;
+            }
+            size_t step = size_t(colourStep_ / 2);
+            if (step >= std::size(kColourTaps)) {
+                enter(e, Phase::ZoomOut);
+                break;
+            }
+            if (waitFrames_ % 20 != 0) break;
+            const ColourTap& t = kColourTaps[step];
+            if (colourStep_ % 2 == 0) {
+                tap(e, e.find("Canvas/PaintingView/Palette/Ink" + std::to_string(t.ink)));
+            } else if (auto r = engine::screenRect(*page)) {
+                e.services().input->tap({r->x + r->width * t.x, r->y + r->height * t.y});
+            }
+            ++colourStep_;
             break;
         }
 

@@ -18,7 +18,7 @@ struct RunHooks;
 // waiting for the needle to sink), wipes the blood and zooms out.
 class AutoplayBot {
 public:
-    enum class Phase { WaitForLevel, CloseObjective, ChooseDesign, PeelSticker, Ink, Rest, Wipe, ZoomOut, Finished };
+    enum class Phase { WaitForLevel, CloseObjective, ChooseDesign, PeelSticker, Ink, Rest, Wipe, Colour, ZoomOut, Finished };
 
     // Lift the machine at this pain angle; ink again once it has sunk below kResumeAngle.
     static constexpr float kLiftAngle = 140.f;
@@ -47,6 +47,7 @@ private:
     void checkGrip(engine::Engine& e, engine::GameObject& tool);
 
     Phase phase_ = Phase::WaitForLevel;
+    int colourStep_ = 0;
     bool quitWhenDone_;
     bool succeeded_ = false, failed_ = false;
     bool holding_ = false;

@@ -9,6 +9,7 @@
 #include "platform/anim/tween.h"
 #include "platform/core/engine.h"
 #include "platform/core/require.h"
+#include "platform/paint/page_button.h"
 #include "platform/render/camera.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
@@ -138,12 +139,12 @@ void SelectedLevelCustomers::HandSnitizerOffPaintOn() {
 }
 
 void SelectedLevelCustomers::HandSnitizerOffPaintOnDelay() {
-    const engine::PageAssetRef& page = tattoPages.at(size_t(currentTatto));
+    engine::PageButton* button = engine::PageButton::instance();
+    if (!button) throw std::runtime_error("the painting canvas's page button has not started");
+    button->setPage(tattoPages.at(size_t(currentTatto)));
     engine::require(BodyPartsSprites, "BodyPartsSprites").setActive(true);
     engine::require(BodyPartsCameraSprites.at(size_t(currentBodyPart)), "BodyPartsCameraSprites entry").setActive(true);
-    // The painting canvas's page button is not in the game yet: the page it
-    // would open is written to the log instead.
-    engine().log().write("Painting page " + (page ? page->file : std::string("(none)")));
+    button->Click();
 }
 
 void SelectedLevelCustomers::TattooResize() {

@@ -517,6 +517,12 @@ except ModuleNotFoundError as missing:
 if add_tattoo_work is not None:
     add_tattoo_work(scene, ctx)
 
+# ---------------------------------------------------------------- the painting step
+
+from scenes_painting import add_painting  # noqa: E402
+
+add_painting(scene, ctx)
+
 # ---------------------------------------------------------------- output
 
 

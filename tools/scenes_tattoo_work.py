@@ -102,8 +102,6 @@ def add_tattoo_work(scene, ctx):
     size_slider = ctx.image("TattooSize", painting, "sprites/ui/slider_bg.svg", pos=(-300, -430), size=(600, 48))
     handle = ctx.image("Handle", size_slider, "sprites/ui/slider_handle.svg", raycast=False)
     ctx.comp(size_slider, "Slider", minValue=1, maxValue=5, value=2.5714, handleRect=ctx.path(handle))
-    tattoo_camera = ctx.obj("TattooCamera", active=False)
-    ctx.comp(tattoo_camera, "Camera", enabled=False, orthographicSize=100)
     ctx.bind(zoom, "Button.onClick", o["director"], "SelectedLevelCustomers.TattooZoomOutInInvokeRepeating")
     # The studio camera follows the size slider: the zoom-out pulls it back.
     ctx.bind(size_slider, "Slider.onValueChanged", o["director"], "SelectedLevelCustomers.TattooResize")
@@ -213,7 +211,6 @@ def add_tattoo_work(scene, ctx):
         "TattooSizeSlider": ctx.path(size_slider),
         "AttenndantTatto": ctx.path(attendant_tattoo),
         "InGameCustomerPopUp": ctx.path(popup),
-        "TattooCamera": ctx.path(tattoo_camera),
         "BodyCamera": ctx.path(o["camera"]),
         "TattoProgressBar": ctx.path(main_bar),
         "TattoPiercingProgressBar": ctx.path(needle_bar),

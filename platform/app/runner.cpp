@@ -9,6 +9,7 @@
 #include "platform/app/script.h"
 #include "platform/app/session.h"
 #include "platform/app/state_registry.h"
+#include "platform/paint/paint_canvas.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/services/system_services.h"
@@ -185,6 +186,8 @@ int runMain(int argc, char** argv, RegisterComponents registerComponents) {
     bool saveFolderUsable = dynamic_cast<MemoryPrefs*>(store.get()) == nullptr;
     if (!saveFolderUsable) o.saveDir.clear();
     e.setPrefs(std::move(store));
+    // Coloured pages the player saves go beside the progress.
+    if (saveFolderUsable) PaintCanvas::setSaveFolder(o.saveDir + "/paintings");
 
     RunHooks& hooks = runHooks();
     std::unique_ptr<FrameStage> stage;

@@ -214,6 +214,14 @@ void PaintCanvas::refreshPicture() {
     if (pixels_->width != current_->width() || pixels_->height != current_->height()) pixels_->resize(current_->width(), current_->height());
     current_->takeDirtyRect();
     current_->compositeRect(r, pixels_->pixel(r.x, r.y), pixels_->stride());
+    if (paperAlpha < 1) {
+        const uint8_t alpha = uint8_t(clampf(paperAlpha, 0, 1) * 255.0f + 0.5f);
+        const uint32_t paper = paint::packRgba(current_->background());
+        auto layer = current_->paintLayer();
+        for (int y = r.y; y < r.bottom(); ++y)
+            for (int x = r.x; x < r.right(); ++x)
+                if (layer[size_t(y) * size_t(current_->width()) + size_t(x)] == paper && !current_->isOutline(x, y)) pixels_->pixel(x, y)[3] = alpha;
+    }
     pixels_->markDirty({r.x, r.y, r.w, r.h});
 }
 
@@ -362,6 +370,10 @@ void PaintScreenCamera::refit() {
             float x1 = w - float(offsets_.right), y1 = h - float(offsets_.top);
             cam->viewport = {x0 / w, y0 / h, std::max(0.0f, x1 - x0) / w, std::max(0.0f, y1 - y0) / h};
         }
+    }
+    if (sizeHandler.margin != margin) {
+        sizeHandler.margin = margin;
+        sizeHandler.reset();
     }
     if (PaintCanvas* c = canvas.get()) sizeHandler.Init(*cam, *c);
 }

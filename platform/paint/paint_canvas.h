@@ -35,6 +35,10 @@ public:
     int32_t tool = 0;       // PaintTool
     int32_t colour = 0;     // index into paint::defaultPalette()
     int32_t brushSize = 1;  // index into paint::kBrushDiameters
+    // How much of the unpainted paper is seen: 0 lets the skin under the page
+    // show through, so the colours sit on the body part like the tattoo will.
+    // Only the picture changes; saved paintings keep their paper.
+    float paperAlpha = 1;
 
     // The page configuration the painting view opens on, shared by every
     // canvas (the page button sets it; a scene change clears it). A canvas
@@ -93,6 +97,7 @@ public:
             .field("tool", &PaintCanvas::tool)
             .field("colour", &PaintCanvas::colour)
             .field("brushSize", &PaintCanvas::brushSize)
+            .field("paperAlpha", &PaintCanvas::paperAlpha)
             .operation("ShowPage", &PaintCanvas::ShowPageFile)
             .operation("SelectColour", &PaintCanvas::SelectColour)
             .operation("SelectTool", &PaintCanvas::SelectTool)
@@ -162,6 +167,7 @@ public:
 
     Handle<Camera> camera;  // this object's camera when empty
     Handle<PaintCanvas> canvas;
+    float margin = 0.05f;  // the size handler's
     PaintCameraSizeHandler sizeHandler;
 
     void setViewportOffsets(Offsets offsets);
@@ -172,7 +178,10 @@ public:
     void refit();
 
     static void describe(Describe<PaintScreenCamera>& d) {
-        d.field("camera", &PaintScreenCamera::camera).field("canvas", &PaintScreenCamera::canvas).operation("Refit", &PaintScreenCamera::refit);
+        d.field("camera", &PaintScreenCamera::camera)
+            .field("canvas", &PaintScreenCamera::canvas)
+            .field("margin", &PaintScreenCamera::margin)
+            .operation("Refit", &PaintScreenCamera::refit);
     }
 
 protected:

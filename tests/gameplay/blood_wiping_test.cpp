@@ -1,3 +1,4 @@
+#include "platform/paint/paint_canvas.h"
 #include "tests/gameplay/tattoo_work_fixture.h"
 
 namespace {
@@ -52,6 +53,7 @@ TEST_F(Wiping, HandsOverTwoSecondsLaterAndPaintingSixAfterThat) {
     frames(1, 0.02);
     EXPECT_TRUE(director->BodyPartsSprites->activeSelf()) << "the painting view at w + 8";
     EXPECT_TRUE(director->BodyPartsCameraSprites.at(0)->activeSelf());
+    EXPECT_EQ(engine::PaintCanvas::selectedPage(), director->tattoPages.at(0)) << "the design's page is the one to colour";
 }
 
 TEST_F(Wiping, AnyMovingColliderWipesAStillFingerNone) {
@@ -75,8 +77,11 @@ TEST_F(Wiping, CompletesOnceEvenWithAnotherColliderStillOnTheBlood) {
     float left = blood->myAlpha;
     stroke(50);
     EXPECT_FLOAT_EQ(blood->myAlpha, left) << "the wiping is over";
+    frames(400, 0.02);
+    ASSERT_TRUE(paintingView->activeSelf()) << "the page button opened the painting";
+    paintingView->setActive(false);
     frames(600, 0.02);
-    EXPECT_EQ(logCount("Painting page (none)"), 1) << "the painting opens once";
+    EXPECT_FALSE(paintingView->activeSelf()) << "the painting opens once";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/paint/page_button.h"
 #include "components/on_drag_fade.h"
 #include "components/tool_controller.h"
 #include "gameplay/blood_particle_fade.h"
@@ -64,6 +65,8 @@ struct TattooWork : LevelFixture {
         return s;
     }
 
+    GO* paintingView = nullptr;  // opened by the page button when the painting starts
+
     TattooWork() {
         GO& d = make("Director");
         director = &add<SelectedLevelCustomers>(d);
@@ -75,7 +78,11 @@ struct TattooWork : LevelFixture {
         director->InGameCustomerPopUp = popUp;
         director->BodyPartsSprites = &make("BodyPartsSprites", nullptr, false);
         director->BodyPartsCameraSprites = {&make("BodyCam0", nullptr, false)};
-        director->tattoPages = {nullptr};
+        auto page = std::make_shared<engine::PageAsset>();
+        page->file = "pages/test.json";
+        director->tattoPages = {page};
+        paintingView = &make("PaintingView", nullptr, false);
+        add<engine::PageButton>(make("PageButton")).paintingView = paintingView;
 
         ui = &add<UIHelper>(make("UI"));
         fade = &add<OnDragFade>(make("DragMotion"));

@@ -187,7 +187,7 @@ TEST_F(CanvasTest, SavePngWritesOurOwnNamesInsideTheSaveFolder) {
 // interface from taking the touches meant for the page.
 TEST_F(CanvasTest, PageButtonOpensThePageAndSilencesTheInterfaceUntilClosed) {
     GameObject& ui = overlayCanvas("Interface");
-    GameObject& buttonObject = element(ui, "Next", {200, 100}, {0, 0});
+    GameObject& buttonObject = element(ui, "Next", {200, 100}, {-700, -400});
     Image& buttonImage = buttonObject.addComponent<Image>();
     Button& next = buttonObject.addComponent<Button>();
     int clicks = 0;
@@ -196,13 +196,20 @@ TEST_F(CanvasTest, PageButtonOpensThePageAndSilencesTheInterfaceUntilClosed) {
     Image& panelImage = successPanel.addComponent<Image>();
     successPanel.setActive(false);
 
+    // The tray sits inside the interface; its buttons keep their touches.
+    GameObject& tray = element(ui, "Tray", {100, 100}, {800, 400});
+    tray.setActive(false);
+    Image& swatch = element(tray, "Swatch", {50, 50}).addComponent<Image>();
+
     makeCanvas(nullptr);
     canvasRoot->setActive(false);
     GameObject& holder = e.createObject("PaintingButton");
     PageButton& button = holder.addComponent<PageButton>();
     button.canvas = canvas;
-    button.paintingView = canvasRoot;
+    button.paintingView = &tray;
+    button.paintingPage = canvasRoot;
     button.mainInterface = &ui;
+    button.closeWhenShown = {&successPanel};
     frame();
     ASSERT_EQ(PageButton::instance(), &button) << "published when it starts";
 
@@ -212,19 +219,30 @@ TEST_F(CanvasTest, PageButtonOpensThePageAndSilencesTheInterfaceUntilClosed) {
     frame();
     EXPECT_EQ(PaintCanvas::selectedPage(), page);
     EXPECT_TRUE(canvasRoot->activeInHierarchy());
+    EXPECT_TRUE(tray.activeInHierarchy());
     EXPECT_EQ(canvas->shownPage(), page);
     EXPECT_FALSE(buttonImage.raycastTarget);
+    EXPECT_TRUE(swatch.raycastTarget) << "the tray's own controls";
     EXPECT_TRUE(panelImage.raycastTarget) << "a panel shown later takes touches";
     EXPECT_TRUE(ui.activeInHierarchy()) << "the studio stays in sight";
+    q.tap({260, 140});
+    frame();
+    EXPECT_EQ(clicks, 0);
 
-    button.Close();
+    // The level's success panel opening closes the painting by itself.
+    successPanel.setActive(true);
+    frame();
     EXPECT_FALSE(canvasRoot->activeSelf());
+    EXPECT_FALSE(tray.activeSelf());
     EXPECT_TRUE(buttonImage.raycastTarget);
-    q.tap({960, 540});
+    successPanel.setActive(false);
+    q.tap({260, 140});
     frame();
     EXPECT_EQ(clicks, 1);
 
-    // With deactivateInterface the interface goes and comes back.
+    // With deactivateInterface the interface goes and comes back (here the
+    // tray is inside it, so it cannot go: only its raycasts do).
+    button.paintingView = nullptr;
     button.deactivateInterface = true;
     button.Click();
     EXPECT_FALSE(ui.activeSelf());
@@ -315,4 +333,17 @@ TEST(PixelBuffer, ResizeRefusesSidesOutOfRangeAndKeepsItsPixels) {
     EXPECT_EQ(b.width, 2);
     b.markDirty({-5, -5, 1000000, 1000000});
     EXPECT_EQ(b.dirty, (PixelRect{0, 0, 2, 3})) << "kept to the buffer";
+}
+
+TEST_F(CanvasTest, SeeThroughPaperShowsTheSkinButKeepsInkAndOutline) {
+    makeCanvas();
+    canvas->paperAlpha = 0;
+    canvas->ShowPage(testPage("on_skin"));
+    tapPage(25, 30);
+    EXPECT_EQ(shown(5, 5).a, 0) << "unpainted paper";
+    EXPECT_EQ(shown(50, 30), kInk);
+    EXPECT_EQ(shown(25, 30), ink(0));
+    canvas->Undo();
+    EXPECT_EQ(shown(25, 30).a, 0) << "undone back to paper";
+    EXPECT_EQ(canvas->currentPage()->pixelAt(5, 5), kPaper) << "the page itself keeps its paper";
 }
