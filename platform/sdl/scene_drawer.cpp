@@ -219,20 +219,9 @@ void SceneDrawer::drawImage(const Image& image, const UiPlacement& place) {
     if (!(r.width > 0 && r.height > 0)) return;
     const Sprite* sprite = image.sprite && !image.sprite->generated ? image.sprite.get() : nullptr;
 
-    if (sprite && image.preserveAspect && sprite->width > 0 && sprite->height > 0) {
-        // Shrinks one side to the picture's shape; the pivot says where the rest goes.
-        float pictureRatio = float(sprite->width) / float(sprite->height);
-        Vec2 pivot = image.gameObject().rect ? image.gameObject().rect->pivot : Vec2{0.5f, 0.5f};
-        if (r.width / r.height > pictureRatio) {
-            float old = r.width;
-            r.width = r.height * pictureRatio;
-            r.x += (old - r.width) * pivot.x;
-        } else {
-            float old = r.height;
-            r.height = r.width / pictureRatio;
-            r.y += (old - r.height) * pivot.y;
-        }
-    }
+    if (sprite && image.preserveAspect)
+        r = fitPreservingAspect(r, float(sprite->width), float(sprite->height),
+                                image.gameObject().rect ? image.gameObject().rect->pivot : Vec2{0.5f, 0.5f});
     const Affine2& m = place.toScreen;
     const Vec2 drawnSize{length(m.applyLinear({r.width, 0})), length(m.applyLinear({0, r.height}))};
     ++counts_.images;

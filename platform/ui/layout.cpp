@@ -199,4 +199,19 @@ std::optional<Vec2> screenToLocal(const GameObject& object, Vec2 screen) {
     return p->toLocal(screen);
 }
 
+Rect fitPreservingAspect(Rect r, float pictureWidth, float pictureHeight, Vec2 pivot) {
+    if (!(pictureWidth > 0 && pictureHeight > 0 && r.width > 0 && r.height > 0)) return r;
+    float pictureRatio = pictureWidth / pictureHeight;
+    if (r.width / r.height > pictureRatio) {
+        float old = r.width;
+        r.width = r.height * pictureRatio;
+        r.x += (old - r.width) * pivot.x;
+    } else {
+        float old = r.height;
+        r.height = r.width / pictureRatio;
+        r.y += (old - r.height) * pivot.y;
+    }
+    return r;
+}
+
 }  // namespace engine

@@ -78,6 +78,9 @@ std::optional<UiPlacement> placementOf(const GameObject& object);
 
 std::optional<std::array<Vec2, 4>> screenCorners(const GameObject& object);
 std::optional<Rect> screenRect(const GameObject& object);
+// The part of `rect` a picture of that shape fills when it keeps its aspect:
+// one side shrinks, and the pivot says where the rest of the space goes.
+Rect fitPreservingAspect(Rect rect, float pictureWidth, float pictureHeight, Vec2 pivot);
 // Screen point to a point in the object's rectangle units, relative to its pivot.
 std::optional<Vec2> screenToLocal(const GameObject& object, Vec2 screen);
 

@@ -1,5 +1,7 @@
 #include "platform/ui/raw_image.h"
 
+#include "platform/ui/layout.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -52,21 +54,9 @@ PixelRect PixelBuffer::changedSince(uint64_t textureVersion) const {
 }
 
 Rect RawImage::pictureRect(const Rect& rect) const {
-    Rect r = rect;
     const PixelBuffer* b = buffer.get();
-    if (!preserveAspect || !b || b->width <= 0 || b->height <= 0 || !(r.width > 0 && r.height > 0)) return r;
-    float pictureRatio = float(b->width) / float(b->height);
-    Vec2 pivot = gameObject().rect ? gameObject().rect->pivot : Vec2{0.5f, 0.5f};
-    if (r.width / r.height > pictureRatio) {
-        float old = r.width;
-        r.width = r.height * pictureRatio;
-        r.x += (old - r.width) * pivot.x;
-    } else {
-        float old = r.height;
-        r.height = r.width / pictureRatio;
-        r.y += (old - r.height) * pivot.y;
-    }
-    return r;
+    if (!preserveAspect || !b) return rect;
+    return fitPreservingAspect(rect, float(b->width), float(b->height), gameObject().rect ? gameObject().rect->pivot : Vec2{0.5f, 0.5f});
 }
 
 }  // namespace engine

@@ -1,18 +1,12 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "tests/support/run_game.h"
 
-extern char** environ;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,35 +24,16 @@ protected:
 
     // Exit code; the game's output is kept in `out`.
     int play(const std::string& scriptName, bool autoplay) {
-        std::vector<std::string> args = {TATTOO_BINARY, "--headless", "--scene", "GamePlay", "--save-dir", (dir / "save").string()};
+        std::vector<std::string> args = {"--headless", "--scene", "GamePlay", "--save-dir", (dir / "save").string()};
         if (!scriptName.empty()) {
             args.push_back("--script");
             args.push_back(std::string(TATTOO_SOURCE_DIR) + "/tests/scenarios/" + scriptName);
         }
         if (autoplay) args.push_back("--autoplay");
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        fs::path outFile = dir / "out.txt";
-        posix_spawn_file_actions_t io;
-        posix_spawn_file_actions_init(&io);
-        posix_spawn_file_actions_addopen(&io, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&io, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&io, STDOUT_FILENO, STDERR_FILENO);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, TATTOO_BINARY, &io, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&io);
-        if (rc != 0) {
-            ADD_FAILURE() << "cannot start " << TATTOO_BINARY;
-            return -1;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        std::ifstream in(outFile);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        out = ss.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        testing_support::GameRun r = testing_support::runGame(std::move(args), dir);
+        if (r.code == -1) ADD_FAILURE() << "cannot start " << TATTOO_BINARY;
+        out = r.out + r.err;
+        return r.code;
     }
     // The tail of the output, for failure messages (the inking logs a line every frame).
     std::string tail() const { return out.size() > 3000 ? out.substr(out.size() - 3000) : out; }

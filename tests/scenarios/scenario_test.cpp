@@ -9,24 +9,14 @@
 #include <sstream>
 
 #include "platform/storage/sqlite_prefs.h"
+#include "tests/support/run_game.h"
 
 namespace fs = std::filesystem;
 
-extern char** environ;
-
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using Result = testing_support::GameRun;
+using testing_support::readWhole;
 
 // Runs the game's executable as a player or CI would, capturing both streams.
 class ScenarioTest : public ::testing::Test {
@@ -40,29 +30,8 @@ protected:
     void TearDown() override { fs::remove_all(tmp); }
 
     Result run(std::vector<std::string> args) {
-        args.insert(args.begin(), TATTOO_BINARY);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        fs::path outFile = tmp / "stdout.txt", errFile = tmp / "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        Result r;
-        int rc = posix_spawn(&pid, TATTOO_BINARY, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
-            ADD_FAILURE() << "cannot start " << TATTOO_BINARY;
-            return r;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = slurp(outFile);
-        r.err = slurp(errFile);
+        Result r = testing_support::runGame(std::move(args), tmp);
+        if (r.code == -1) ADD_FAILURE() << "cannot start " << TATTOO_BINARY;
         return r;
     }
 

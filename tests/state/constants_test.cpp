@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +7,7 @@
 #include "platform/app/state_registry.h"
 #include "platform/core/registry.h"
 #include "state/constants.h"
+#include "tests/support/run_game.h"
 
 namespace {
 
@@ -37,17 +33,10 @@ TEST(SharedState, EveryMemberStartsAtItsValueInANewProcess) {
         std::ofstream script(dir / "state.script");
         for (auto& [name, value] : members) script << "expect state " << name << " \"" << value << "\"\n";
     }
-    const std::string cmd = std::string("'") + TATTOO_BINARY + "' --headless --script '" + (dir / "state.script").string() +
-                            "' --save-dir '" + (dir / "save").string() + "' 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-    const int status = ::pclose(pipe);
+    auto run = testing_support::runGame(
+        {"--headless", "--script", (dir / "state.script").string(), "--save-dir", (dir / "save").string()}, dir);
     std::filesystem::remove_all(dir);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
 }
 
 TEST(SharedState, ScriptsSetTheLiveMembers) {
