@@ -15,7 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_registry.h"
+#include "gameplay/autoplay.h"
+#include "platform/app/state_registry.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_system.h"
 #include "platform/register_engine.h"
 #include "platform/sdl/sdl_stage.h"
 
@@ -71,6 +74,7 @@ json syntheticScene() {
 struct RenderScene {
     Engine engine{EngineConfig{kData, 1}};
     std::unique_ptr<SdlStage> stage;
+    std::unique_ptr<engine::InputSystem> input;
     std::string label;
     double firstDrawMs = 0;  // every picture rasterised and every text set
 
@@ -87,8 +91,15 @@ struct RenderScene {
         if (wantGamePlay) {
             try {
                 engine.scenes().loadBuildOrder();
+                // A busy moment of a level: the built-in player inking the design
+                // with the pain meter, bars and both hands on screen.
+                engine::gameState().find("LevelMode")->set("FreeMode");
+                input = std::make_unique<engine::InputSystem>(engine, *engine.services().input);
                 auto report = engine.scenes().loadNow("GamePlay");
-                label = "GamePlay.json";
+                AutoplayBot& bot = AutoplayBot::attach(engine);
+                for (int f = 0; f < 60 * 120 && bot.phase() != AutoplayBot::Phase::Ink; ++f) engine.frame(f ? 1.0 / 60 : 0);
+                for (int f = 0; f < 60 * 2; ++f) engine.frame(1.0 / 60);
+                label = "GamePlay.json, inking";
                 if (!report.problems.empty()) label += " (" + std::to_string(report.problems.size()) + " scene problems)";
             } catch (const std::exception& e) {
                 label = std::string("synthetic (GamePlay.json did not load: ") + e.what() + ")";
