@@ -100,6 +100,15 @@ void AutoplayBot::stroke(Engine& e, Vec2 centre) {
     e.services().input->pointerMove(pointer_);
 }
 
+void AutoplayBot::grip(Engine& e, GameObject& tool) {
+    auto at = colliderOnScreen(e, tool);
+    if (!at) return;
+    toolHome_ = pointer_ = *at;
+    e.services().input->pointerDown(pointer_);
+    holding_ = true;
+    strayFrames_ = 0;
+}
+
 void AutoplayBot::release(Engine& e) {
     if (!holding_) return;
     e.services().input->pointerUp(pointer_);
@@ -187,12 +196,7 @@ void AutoplayBot::step(Engine& e) {
             if (!design) break;
             if (!holding_) {
                 if (work->needleAngle() > kResumeAngle || !toolReady(director->TattoHandWithMachine)) break;
-                auto grip = colliderOnScreen(e, machine);
-                if (!grip) break;
-                toolHome_ = pointer_ = *grip;
-                e.services().input->pointerDown(pointer_);
-                holding_ = true;
-                strayFrames_ = 0;
+                grip(e, machine);
                 break;
             }
             checkGrip(e, machine);
@@ -233,12 +237,7 @@ void AutoplayBot::step(Engine& e) {
             }
             if (!holding_) {
                 if (!toolReady(director->TattoHandWithSanitizer)) break;
-                auto grip = colliderOnScreen(e, *sanitizer);
-                if (!grip) break;
-                toolHome_ = pointer_ = *grip;
-                e.services().input->pointerDown(pointer_);
-                holding_ = true;
-                strayFrames_ = 0;
+                grip(e, *sanitizer);
                 break;
             }
             checkGrip(e, *sanitizer);

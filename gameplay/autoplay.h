@@ -42,6 +42,8 @@ private:
     bool tap(engine::Engine& e, engine::GameObject* target);
     // Drags the held tool's working end along a small circle around the work.
     void stroke(engine::Engine& e, engine::Vec2 centre);
+    // Presses on the tool where it rests; the press is held until release().
+    void grip(engine::Engine& e, engine::GameObject& tool);
     void release(engine::Engine& e);
     // A press can be lost (a click elsewhere ends it): the tool stops following.
     void checkGrip(engine::Engine& e, engine::GameObject& tool);
