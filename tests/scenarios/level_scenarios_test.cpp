@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/storage/sqlite_prefs.h"
 #include "tests/support/run_game.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +46,10 @@ protected:
 TEST_F(LevelScenario, AutoplayPlaysAFreeModeLevelToSuccessAndStoresIt) {
     EXPECT_EQ(play("level_free_mode.script", true), 0) << tail();
     EXPECT_NE(out.find("autoplay: rest"), std::string::npos) << "the player lifted the machine to let the pain sink";
+    // On disk, as the next start of the game will find it.
+    engine::SqlitePrefs stored((dir / "save" / "settings.sqlite").string(), nullptr);
+    EXPECT_EQ(stored.getInt("Levels"), 2);
+    EXPECT_EQ(stored.getInt("Stars1"), 3);
 }
 
 TEST_F(LevelScenario, InkingWithoutLiftingFailsTheLevel) { EXPECT_EQ(play("level_ink_without_lifting.script", false), 0) << tail(); }
