@@ -28,9 +28,12 @@ inline std::string readWhole(const std::filesystem::path& p) {
 }
 
 // Runs the game's executable as a player or CI would (no shell in between),
-// with standard output and error captured through files in `dir`.
-inline GameRun runGame(std::vector<std::string> args, const std::filesystem::path& dir) {
+// with standard output and error captured through files in `dir`. A launcher
+// ("xvfb-run", "-a") goes in front of it, looked up on PATH.
+inline GameRun runGame(std::vector<std::string> args, const std::filesystem::path& dir,
+                       std::vector<std::string> launcher = {}) {
     args.insert(args.begin(), TATTOO_BINARY);
+    args.insert(args.begin(), launcher.begin(), launcher.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -42,7 +45,7 @@ inline GameRun runGame(std::vector<std::string> args, const std::filesystem::pat
     posix_spawn_file_actions_addopen(&io, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     GameRun r;
-    int rc = posix_spawn(&pid, TATTOO_BINARY, &io, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, argv[0], &io, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&io);
     if (rc != 0) return r;
     int status = 0;
