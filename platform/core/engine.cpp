@@ -23,7 +23,7 @@ void Engine::shutdown() {
     shuttingDown_ = true;
     // Tear down while every system still exists, so onDisable and onDestroy may use them.
     for (auto& r : roots_) requestDestroy(*r);
-    runDeferredWork();
+    destroyPending();
     roots_.clear();
 }
 
@@ -74,7 +74,8 @@ void Engine::frame(double realDt) {
     });
     for (FrameStage* s : stages_) s->draw(*this);
 
-    runDeferredWork();
+    destroyPending();
+    scenes_.runPendingLoad();
     services_.backKeyDown = false;
 }
 
@@ -270,7 +271,7 @@ void Engine::destroyNow(GameObject& o) {
         for (auto& c : x->components_) destroyComponentNow(*c);
 }
 
-void Engine::runDeferredWork() {
+void Engine::destroyPending() {
     // Objects or components destroyed by hooks during this work are handled in the same pass.
     while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
         auto objects = std::move(pendingObjectDestroys_);
@@ -310,7 +311,6 @@ void Engine::runDeferredWork() {
         componentsDirty_ = true;
     }
     if (componentsDirty_) compactComponents();
-    if (!shuttingDown_) scenes_.runPendingLoad();
 }
 
 void Engine::compactComponents() {
@@ -321,11 +321,7 @@ void Engine::compactComponents() {
 void Engine::replaceScene(std::vector<std::unique_ptr<GameObject>> newRoots) {
     for (auto& r : roots_)
         if (!r->surviveSceneLoad()) requestDestroy(*r);
-    // Run the teardown now, without starting a nested scene load.
-    bool wasShuttingDown = shuttingDown_;
-    shuttingDown_ = true;
-    runDeferredWork();
-    shuttingDown_ = wasShuttingDown;
+    destroyPending();
     std::vector<GameObject*> added;
     for (auto& r : newRoots) {
         added.push_back(r.get());

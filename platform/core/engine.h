@@ -131,7 +131,8 @@ private:
     void ensureStarted(Component& c);
     void destroyNow(GameObject& o);
     void destroyComponentNow(Component& c);
-    void runDeferredWork();
+    // Deferred destruction (a requested scene load runs after it, at the end of a frame).
+    void destroyPending();
     void compactComponents();
     template <class Fn>
     void forEachLiveComponent(Fn&& fn);
