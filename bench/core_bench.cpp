@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/app/script.h"
-#include "platform/app/session.h"
-#include "platform/app/state_registry.h"
+#include "platform/runner/script.h"
+#include "platform/runner/session.h"
+#include "platform/runner/state_registry.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "app/game_registry.h"
+#include "game/game_registry.h"
 #include "gameplay/autoplay.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"

@@ -14,9 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/game_registry.h"
+#include "game/game_registry.h"
 #include "gameplay/autoplay.h"
-#include "platform/app/state_registry.h"
+#include "platform/runner/state_registry.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/register_engine.h"

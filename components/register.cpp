@@ -1,4 +1,4 @@
-#include "app/game_registry.h"
+#include "game/game_registry.h"
 #include "components/sprite_animation.h"
 #include "components/camera_zoom.h"
 #include "components/on_drag_fade.h"

@@ -8,7 +8,7 @@
 #include "gameplay/pierced_tatto.h"
 #include "gameplay/selected_level_customers.h"
 #include "platform/anim/tween.h"
-#include "platform/app/runner.h"
+#include "platform/runner/runner.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_queue.h"
 #include "platform/input/input_system.h"

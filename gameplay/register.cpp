@@ -1,4 +1,4 @@
-#include "app/game_registry.h"
+#include "game/game_registry.h"
 #include "gameplay/autoplay.h"
 #include "gameplay/dialogue_manager.h"
 #include "gameplay/blood_particle_fade.h"

@@ -1,4 +1,4 @@
-#include "app/game_registry.h"
+#include "game/game_registry.h"
 #include "screens/ui_helper.h"
 #include "platform/core/registry.h"
 

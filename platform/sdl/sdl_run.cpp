@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/app/runner.h"
+#include "platform/runner/runner.h"
 #include "platform/sdl/sdl_stage.h"
 
 namespace engine {

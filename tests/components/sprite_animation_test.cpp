@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/game_registry.h"
+#include "game/game_registry.h"
 #include "components/sprite_animation.h"
 #include "platform/core/engine.h"
 #include "platform/render/sprite_renderer.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/game_registry.h"
+#include "game/game_registry.h"
 #include "gameplay/dialogue_manager.h"
 #include "platform/core/engine.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_registry.h"
+#include "game/game_registry.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"

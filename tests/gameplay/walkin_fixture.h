@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/game_registry.h"
+#include "game/game_registry.h"
 #include "components/sprite_animation.h"
 #include "gameplay/selected_level_customers.h"
 #include "platform/anim/animation.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/game_registry.h"
-#include "platform/app/state_registry.h"
+#include "game/game_registry.h"
+#include "platform/runner/state_registry.h"
 #include "platform/core/registry.h"
 #include "state/constants.h"
 #include "tests/support/run_game.h"

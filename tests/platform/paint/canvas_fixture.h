@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_registry.h"
+#include "game/game_registry.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_queue.h"
 #include "platform/input/input_system.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <set>
 
-#include "app/game_registry.h"
+#include "game/game_registry.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/core/engine.h"
 #include "platform/paint/page_config.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/app/runner.h"
+#include "platform/runner/runner.h"
 #include "platform/scene/assets.h"
 #include "platform/sdl/sdl_run.h"
 #include "platform/sdl/sdl_audio.h"

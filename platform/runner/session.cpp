@@ -1,4 +1,4 @@
-#include "platform/app/session.h"
+#include "platform/runner/session.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,8 +7,8 @@
 #include <numbers>
 #include <thread>
 
-#include "platform/app/script.h"
-#include "platform/app/state_registry.h"
+#include "platform/runner/script.h"
+#include "platform/runner/state_registry.h"
 #include "platform/core/engine.h"
 
 namespace engine {

@@ -1,5 +1,5 @@
-#include "app/game_registry.h"
-#include "platform/app/runner.h"
+#include "game/game_registry.h"
+#include "platform/runner/runner.h"
 #ifdef TATTOO_HAVE_SDL
 #include "platform/sdl/sdl_run.h"
 #endif

@@ -1,4 +1,4 @@
-#include "platform/app/state_registry.h"
+#include "platform/runner/state_registry.h"
 
 #include <cerrno>
 #include <cmath>

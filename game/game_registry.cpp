@@ -1,4 +1,4 @@
-#include "app/game_registry.h"
+#include "game/game_registry.h"
 
 #include "platform/core/registry.h"
 #include "platform/register_engine.h"

@@ -1,4 +1,4 @@
-#include "platform/app/runner.h"
+#include "platform/runner/runner.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

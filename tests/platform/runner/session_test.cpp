@@ -1,4 +1,4 @@
-#include "platform/app/session.h"
+#include "platform/runner/session.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/app/script.h"
-#include "platform/app/state_registry.h"
+#include "platform/runner/script.h"
+#include "platform/runner/state_registry.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 

@@ -1,4 +1,4 @@
-#include "platform/app/runner.h"
+#include "platform/runner/runner.h"
 
 #include <cerrno>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/app/script.h"
-#include "platform/app/session.h"
-#include "platform/app/state_registry.h"
+#include "platform/runner/script.h"
+#include "platform/runner/session.h"
+#include "platform/runner/state_registry.h"
 #include "platform/paint/paint_canvas.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"

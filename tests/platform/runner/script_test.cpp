@@ -1,4 +1,4 @@
-#include "platform/app/script.h"
+#include "platform/runner/script.h"
 
 #include <gtest/gtest.h>
 
