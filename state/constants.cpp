@@ -22,6 +22,9 @@ std::string Constants::BulletsToReload0 = "BulletsToReload0";
 std::string Constants::BulletsToReload1 = "BulletsToReload1";
 std::string Constants::BulletsPerClip0 = "BulletsPerClip0";
 std::string Constants::BulletsPerClip1 = "BulletsPerClip1";
+std::string Constants::WeaponOwned0 = "WeaponOwned0";
+std::string Constants::WeaponOwned1 = "WeaponOwned1";
+std::string Constants::WeaponOwned2 = "WeaponOwned2";
 
 std::string Constants::LevelMode = "ChallengeMode";
 int32_t Constants::parkingsCount = 0;
@@ -69,6 +72,9 @@ void Constants::registerState() {
     s.addString("BulletsToReload1", BulletsToReload1);
     s.addString("BulletsPerClip0", BulletsPerClip0);
     s.addString("BulletsPerClip1", BulletsPerClip1);
+    s.addString("WeaponOwned0", WeaponOwned0);
+    s.addString("WeaponOwned1", WeaponOwned1);
+    s.addString("WeaponOwned2", WeaponOwned2);
 
     s.addString("LevelMode", LevelMode);
     s.addInt("parkingsCount", parkingsCount);

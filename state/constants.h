@@ -33,6 +33,10 @@ public:
     static std::string BulletsToReload1;
     static std::string BulletsPerClip0;
     static std::string BulletsPerClip1;
+    // Set to 1 when the shop's weapon of that number is bought; absent: not owned.
+    static std::string WeaponOwned0;
+    static std::string WeaponOwned1;
+    static std::string WeaponOwned2;
 
     // State of the run.
     static std::string LevelMode;  // "FreeMode" or "ChallengeMode"

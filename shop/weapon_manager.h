@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/component.h"
+#include "platform/core/describe.h"
+#include "platform/core/handle.h"
+#include "platform/scene/assets.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphic.h"
+
+// The shop screen: three priced items browsed one at a time, bought with the
+// stored cash, each of the first two with seven stored properties shown on
+// sliders and raised by their upgrade buttons.
+class WeaponManager : public engine::Component {
+public:
+    using GO = engine::Handle<engine::GameObject>;
+    using SliderRef = engine::Handle<engine::Slider>;
+
+    static constexpr const char* kMainMenuScene = "MainMenu";
+    // Prices by weapon number; a number past the list keeps the last price set.
+    static constexpr std::array<int32_t, 3> kPrices = {10000, 20000, 30000};
+    // Seconds between the click of a Delay control and its step.
+    static constexpr double kDelaySeconds = 1.0;
+
+    std::string OnBackLevelLoad;
+    std::string OnNextLevelLoad;
+    GO FadeOutImage;
+    engine::Handle<engine::AudioSource> audioSource;
+    engine::AudioClipRef BtnClick;
+    engine::AudioClipRef PopUp;
+    GO StoreDialog;
+    GO NotEnoughCashDialog;
+    std::vector<GO> Weapons;
+    SliderRef Ammo, MaxAmmo, BulletsPerClip, BulletsToReload, Damage, Range, Force;
+    GO AmmoBtn, MaxAmmoBtn, BulletsPerClipBtn, BulletsToReloadBtn, RangeBtn, ForceBtn, DamageBtn;
+    engine::Handle<engine::Text> priceText;
+    engine::Handle<engine::Text> cashText;
+    GO BuyBtn, LockBtn, NextBtn;
+    // Shown while the weapon on show is owned (optional).
+    GO OwnedBadge;
+
+    // Browsing, price and lock display.
+    void NextWeapon();
+    void PreviousWeapon();
+    void WeaponPrice();
+    void WeaponLocked();
+    void WeaponUnlocked();
+    void WeaponSetUp();
+    void PropertiesPrefs();
+    void WeaponProperties();
+
+    // Upgrades: one step of one property of the weapon on show.
+    void UpgradeAmmo();
+    void UpgradeMaxAmmo();
+    void UpgradeDamage();
+    void UpgradeRange();
+    void UpgradeForce();
+    void UpgradeBulletsPerClip();
+    void UpgradeBulletToReload();
+
+    void BuyPressed();
+    void StorePressed();
+    void NotEnoughCash();
+    void CloseStorePressed();
+    void CloseStorePressedDelay();
+    void CloseNotEnoughCashPressed();
+    void CloseNotEnoughCashPressedDelay();
+    void Back();
+    void BackDelay();
+    void Next();
+    void NextDelay();
+    void ButtonClickSound();
+    void PopUpSound();
+
+    int32_t currentPrice() const { return price; }
+    // A bought weapon stays bought: its key holds 1. Empty for a number with no key.
+    static const std::string* ownedKey(int32_t weaponNumber);
+    bool owned(int32_t weaponNumber) const;
+
+    static void describe(engine::Describe<WeaponManager>& d);
+
+protected:
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    enum Property { kAmmo, kMaxAmmo, kDamage, kRange, kForce, kBulletsPerClip, kBulletsToReload, kPropertyCount };
+    struct PropertyInfo {
+        SliderRef WeaponManager::*slider;
+        GO WeaponManager::*button;
+        const char* sliderName;
+        std::array<std::string*, 2> key;
+        std::array<int32_t, 2> byDefault;
+        std::array<int32_t, 2> maximum;
+        std::array<int32_t, 2> step;
+        std::array<const char*, 2> logText;
+    };
+    static const std::array<PropertyInfo, kPropertyCount>& properties();
+
+    engine::Slider& slider(Property p);
+    void upgrade(Property p);
+    void refreshButton(Property p);
+    void browse(int32_t delta);
+    int32_t storedCash() const;
+    bool unlocked() const;
+    void playClip(const engine::AudioClipRef& clip, const char* missing);
+    void closeDialog(const GO& dialog, const char* missing);
+
+    int32_t price = 0;
+};
