@@ -1,7 +1,13 @@
 #include "game/game_registry.h"
-#include "screens/ui_helper.h"
 #include "platform/core/registry.h"
+#include "screens/level_selection_manager.h"
+#include "screens/main_menu_manager.h"
+#include "screens/ui_helper.h"
+#include "screens/user_consent_manager.h"
 
 void registerScreenComponents(engine::ComponentRegistry& registry) {
     registry.add<UIHelper>("UIHelper");
+    registry.add<MainMenuManager>("MainMenuManager");
+    registry.add<UserConsentManager>("UserConsentManager");
+    registry.add<LevelSelectionManager>("LevelSelectionManager");
 }

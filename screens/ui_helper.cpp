@@ -134,9 +134,9 @@ void UIHelper::levelCompleteFunction() {
         engine().log().write(" No Success Panel Found ");
     }
 
-    // Level 1 is always open, even before the level selection has written the key.
-    int32_t unlocked = prefs.getInt(Constants::PlayerPrefsLevelsUnLocked, 0);
-    if (unlocked < 1) unlocked = 1;
+    // Only the highest open level unlocks the next. The level selection writes
+    // "Levels" before any level is played, so an absent key unlocks nothing.
+    const int32_t unlocked = prefs.getInt(Constants::PlayerPrefsLevelsUnLocked, 0);
     if (Constants::LevelNumber == unlocked) {
         engine().log().write(std::to_string(unlocked));
         prefs.setInt(Constants::PlayerPrefsLevelsUnLocked, unlocked + 1);

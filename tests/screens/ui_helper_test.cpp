@@ -115,8 +115,8 @@ struct UnlockCase {
 TEST_F(Flow, UnlockOnlyFromTheHighestOpenLevel) {
     build();
     const UnlockCase cases[] = {
-        {3, 3, 4, true}, {2, 3, 3, false}, {1, -1, 2, true},  // level 1 is open before the level selection writes the key
-        {1, 0, 2, true}, {1, 5, 5, false},
+        {3, 3, 4, true},  {2, 3, 3, false},  {1, 1, 2, true},
+        {1, 5, 5, false}, {1, -1, 0, false}, {1, 0, 0, false},  // no key: the level selection was never opened
     };
     e.prefs().setInt("RateUs", 1);  // no rating request: every flush here is an unlock
     for (const auto& c : cases) {
