@@ -1,7 +1,9 @@
 #include "platform/storage/sqlite_prefs.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +53,39 @@ bool sameText(const unsigned char* a, const char* b) {
     return strcasecmp(reinterpret_cast<const char*>(a), b) == 0;
 }
 
+// A kept-aside name that neither the file nor any of its companions uses yet.
+std::string freeAsideName(const std::string& path) {
+    const std::string base = path + ".damaged-" + utcStamp();
+    std::string aside = base;
+    auto taken = [](const std::string& name) {
+        if (exists(name)) return true;
+        for (const char* suffix : kCompanions)
+            if (exists(name + suffix)) return true;
+        return false;
+    };
+    for (int n = 2; taken(aside); ++n) aside = base + "-" + std::to_string(n);
+    return aside;
+}
+
+// True when `name` is PATH.new-<pid> (or one of its companions) of a run
+// that no longer lives: the leftover of a run killed while it first created
+// the store.
+bool isDeadRunsTemporary(const std::string& name, const std::string& prefix) {
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    std::string rest = name.substr(prefix.size());
+    for (const char* suffix : kCompanions) {
+        size_t n = std::strlen(suffix);
+        if (rest.size() > n && rest.compare(rest.size() - n, n, suffix) == 0) {
+            rest.resize(rest.size() - n);
+            break;
+        }
+    }
+    if (rest.empty() || rest.size() > 10 || rest.find_first_not_of("0123456789") != std::string::npos) return false;
+    long pid = std::stol(rest);
+    if (pid <= 0 || pid == long(::getpid())) return false;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
 // One prepared statement, finalised on every path out.
 class Statement {
 public:
@@ -75,6 +110,7 @@ bool isBusy(int rc) {
 }  // namespace
 
 SqlitePrefs::SqlitePrefs(std::string path, Log* log, int busyTimeoutMs) : path_(std::move(path)), log_(log), busyTimeoutMs_(busyTimeoutMs) {
+    removeDeadRunsTemporaries();
     std::string why;
     Read r = exists(path_) ? readExisting(why) : Read::Missing;
     switch (r) {
@@ -223,6 +259,9 @@ bool SqlitePrefs::createFresh(std::string& why) {
     }
     sqlite3_close(db);
 
+    // A journal left here belongs to a file that is gone; SQLite would play
+    // it back into the new one.
+    keepOrphansAside();
     if (::link(temp.c_str(), path_.c_str()) != 0) {
         int err = errno;
         if (err == EEXIST) {
@@ -254,22 +293,31 @@ bool SqlitePrefs::createFresh(std::string& why) {
 
 void SqlitePrefs::keepAside(const std::string& why) {
     closeDatabase();
-    std::string base = path_ + ".damaged-" + utcStamp();
-    std::string aside = base;
-    for (int n = 2; exists(aside) || exists(aside + "-journal"); ++n) aside = base + "-" + std::to_string(n);
+    const std::string aside = freeAsideName(path_);
 
+    // The companions get their second name first, so a kill at any point
+    // leaves each journal beside its database: here, aside, or both (a
+    // second name that keepOrphansAside later drops).
     std::error_code ec;
+    std::vector<const char*> linked;
+    for (const char* suffix : kCompanions)
+        if (exists(path_ + suffix) && ::link((path_ + suffix).c_str(), (aside + suffix).c_str()) == 0) linked.push_back(suffix);
     fs::rename(path_, aside, ec);
     if (ec) {
+        std::error_code ignored;
+        for (const char* suffix : linked) fs::remove(aside + suffix, ignored);
         writable_ = false;
         report("stored settings at " + path_ + " could not be read (" + why + ") and could not be kept aside (" + ec.message() +
                "); starting with an empty store that is not written over them");
         return;
     }
-    // A journal belongs to the file it was written for: it goes with it, or
-    // SQLite would play it back into the new store.
-    for (const char* suffix : kCompanions)
-        if (exists(path_ + suffix)) fs::rename(path_ + suffix, aside + suffix, ec);
+    for (const char* suffix : kCompanions) {
+        if (!exists(path_ + suffix)) continue;
+        if (std::find(linked.begin(), linked.end(), suffix) != linked.end())
+            fs::remove(path_ + suffix, ec);
+        else
+            fs::rename(path_ + suffix, aside + suffix, ec);  // folders without hard links
+    }
     syncFolderOf(path_);
     keptAside_ = aside;
     report("stored settings at " + path_ + " could not be read (" + why + "); kept aside as " + aside + "; starting with an empty store");
@@ -280,6 +328,44 @@ void SqlitePrefs::keepAside(const std::string& why) {
     std::string createWhy;
     if (!createFresh(createWhy))
         report("stored settings at " + path_ + " could not be created (" + createWhy + "); settings last only for this run");
+}
+
+void SqlitePrefs::keepOrphansAside() {
+    std::string aside;
+    for (const char* suffix : kCompanions) {
+        const std::string orphan = path_ + suffix;
+        struct stat st {};
+        if (::lstat(orphan.c_str(), &st) != 0) continue;
+        std::error_code ec;
+        if (S_ISREG(st.st_mode) && st.st_nlink > 1) {
+            // A second name of a journal that was kept aside with its file
+            // by a run killed half-way.
+            fs::remove(orphan, ec);
+            if (!ec) continue;
+        }
+        if (aside.empty()) aside = freeAsideName(path_);
+        fs::rename(orphan, aside + suffix, ec);
+        std::string done = "kept aside as " + aside + suffix;
+        if (ec) {
+            done = "it could not be kept aside (" + ec.message() + ") and was removed";
+            fs::remove(orphan, ec);  // better lost than played back into the new file
+        }
+        report("stored settings at " + path_ + " were missing but their " + (suffix + 1) + " file was there; " + done +
+               "; starting with an empty store");
+    }
+    if (!aside.empty()) syncFolderOf(path_);
+}
+
+void SqlitePrefs::removeDeadRunsTemporaries() {
+    const fs::path file(path_);
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string prefix = file.filename().string() + ".new-";
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    std::vector<fs::path> litter;
+    for (; !ec && it != end; it.increment(ec))
+        if (isDeadRunsTemporary(it->path().filename().string(), prefix)) litter.push_back(it->path());
+    for (const fs::path& p : litter) fs::remove(p, ec);
 }
 
 bool SqlitePrefs::flush() {

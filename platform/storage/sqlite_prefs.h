@@ -20,6 +20,10 @@ class Log;
 // starts empty, so the player's old file is never overwritten. When the file
 // is only busy (another run holds it) or could not be kept aside, the store
 // still runs, in memory, and flush() refuses to write over the file.
+//
+// A journal is never played back into a file it was not written for: one
+// found while PATH is missing is kept aside under a PATH.damaged-<UTC time>
+// name of its own before a new file is made.
 class SqlitePrefs final : public Prefs {
 public:
     // Problems go to log as errors; log may be null (tests). A file another
@@ -44,6 +48,10 @@ private:
     Read readExisting(std::string& why);
     bool createFresh(std::string& why);
     void keepAside(const std::string& why);
+    // Journals (and WAL files) at PATH while PATH itself is missing.
+    void keepOrphansAside();
+    // PATH.new-<pid> files of runs that were killed while creating the store.
+    void removeDeadRunsTemporaries();
     bool openDatabase(int flags, std::string& why);
     void closeDatabase();
     void report(const std::string& text) const;

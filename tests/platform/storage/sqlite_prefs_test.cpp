@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -62,6 +63,28 @@ protected:
         for (auto& e : fs::directory_iterator(dir))
             if (e.path().filename().string().rfind("settings.sqlite.damaged-", 0) == 0) out.push_back(e.path());
         return out;
+    }
+
+    // What a run killed in the middle of a flush leaves: the file and its
+    // journal (or WAL, with its index), copied into `into` while a
+    // transaction that the page cache spilled into the file is open.
+    static void crashMidFlush(const fs::path& into, const char* journalMode) {
+        const fs::path live = into / "live";
+        fs::create_directories(live);
+        const std::string db = (live / "settings.sqlite").string();
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &c), SQLITE_OK);
+        const std::string sql = std::string("PRAGMA journal_mode=") + journalMode +
+                                "; PRAGMA wal_autocheckpoint=0;"
+                                "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                                " INSERT INTO settings SELECT printf('Stars%d', i), i FROM n;"
+                                "PRAGMA cache_size=2; BEGIN; DELETE FROM settings WHERE key > 'Stars5';";
+        ASSERT_EQ(sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(c);
+        for (auto& e : fs::directory_iterator(live)) fs::copy_file(e.path(), into / e.path().filename(), fs::copy_options::overwrite_existing);
+        sqlite3_exec(c, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(c);
+        fs::remove_all(live);
     }
 
     fs::path dir;
@@ -172,6 +195,92 @@ TEST_F(SqlitePrefsTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
         SqlitePrefs again(path, &log);
         EXPECT_EQ(again.getInt("Fresh"), 5);
     }
+}
+
+// A journal plays back into whatever file stands at its name: one whose
+// file is gone must never meet a new store, or the new store reads as damaged.
+TEST_F(SqlitePrefsTest, AJournalWithoutItsFileIsKeptAsideAndNeverPlayedBack) {
+    struct Case {
+        const char* name;
+        const char* mode;    // the crashed run's journal mode
+        const char* suffix;  // the file it left
+        // What else the folder holds: a run killed between the renames of keeping a file aside.
+        enum { Alone, KeptAsideWithoutIt, KeptAsideWithASecondName } aside;
+        size_t keptAfter;  // files named settings.sqlite.damaged-* after the open
+    };
+    const Case cases[] = {
+        {"a journal alone", "delete", "-journal", Case::Alone, 1},
+        {"a WAL alone", "wal", "-wal", Case::Alone, 2},  // the WAL and its index
+        {"a journal whose file was kept aside without it", "delete", "-journal", Case::KeptAsideWithoutIt, 2},
+        {"a second name of a journal kept aside with its file", "delete", "-journal", Case::KeptAsideWithASecondName, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        crashMidFlush(dir, c.mode);
+        ASSERT_TRUE(fs::exists(path + c.suffix));
+        const size_t errorsBefore = errors().size();
+        const std::string leftover = bytesOf(path + c.suffix);
+        const std::string aside = path + ".damaged-20260101T000000Z";
+        if (c.aside == Case::Alone) {
+            fs::remove(path);
+        } else {
+            fs::rename(path, aside);
+            if (c.aside == Case::KeptAsideWithASecondName) {
+                ASSERT_EQ(::link((path + c.suffix).c_str(), (aside + c.suffix).c_str()), 0);
+            }
+        }
+
+        {
+            SqlitePrefs p(path, &log);
+            EXPECT_TRUE(p.all().empty());
+            EXPECT_TRUE(p.keptAsidePath().empty());
+            p.setInt("Fresh", 5);
+            EXPECT_TRUE(p.flush());
+        }
+        EXPECT_FALSE(fs::exists(path + c.suffix));
+        SqlitePrefs again(path, &log);
+        EXPECT_EQ(again.all(), (std::map<std::string, int32_t>{{"Fresh", 5}}));
+        EXPECT_TRUE(again.keptAsidePath().empty());
+
+        auto kept = keptAside();
+        EXPECT_EQ(kept.size(), c.keptAfter);
+        bool leftoverKept = false;
+        for (auto& k : kept) leftoverKept |= bytesOf(k) == leftover;
+        EXPECT_TRUE(leftoverKept) << "the leftover is kept, byte for byte";
+        auto errs = errors();
+        errs.erase(errs.begin(), errs.begin() + long(errorsBefore));
+        for (auto& e : errs) EXPECT_EQ(e.find("could not be"), std::string::npos) << e;
+        if (c.aside == Case::KeptAsideWithASecondName) {
+            EXPECT_TRUE(errs.empty()) << "the pair was already kept aside";
+        } else {
+            ASSERT_FALSE(errs.empty());
+            EXPECT_NE(errs[0].find("were missing but their " + std::string(c.suffix + 1) + " file was there; kept aside as " + path +
+                                   ".damaged-"),
+                      std::string::npos)
+                << errs[0];
+        }
+    }
+}
+
+// A run killed while it first made the store leaves its temporary file; the
+// next run clears it, but never another living run's.
+TEST_F(SqlitePrefsTest, TemporaryFilesOfKilledRunsAreCleared) {
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string deadOnes[] = {path + ".new-" + std::to_string(dead), path + ".new-" + std::to_string(dead) + "-journal"};
+    const std::string kept[] = {path + ".new-" + std::to_string(::getppid()), path + ".new-notanumber", dir.string() + "/other.new-1"};
+    for (auto& f : deadOnes) std::ofstream(f) << "litter";
+    for (auto& f : kept) std::ofstream(f) << "not ours to clear";
+
+    SqlitePrefs p(path, &log);
+    for (auto& f : deadOnes) EXPECT_FALSE(fs::exists(f)) << f;
+    for (auto& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_TRUE(p.open());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(SqlitePrefsTest, ASecondDamagedFileGetsItsOwnName) {
