@@ -123,7 +123,8 @@ void UIHelper::levelCompleteFunction() {
 
     engine::Prefs& prefs = engine().prefs();
     const std::string starsKey = "Stars" + std::to_string(Constants::LevelNumber);
-    if (prefs.getInt(starsKey, 0) < Constants::starCount) prefs.setInt(starsKey, Constants::starCount);
+    const bool betterStars = prefs.getInt(starsKey, 0) < Constants::starCount;
+    if (betterStars) prefs.setInt(starsKey, Constants::starCount);
 
     engine().log().write("Level Complete");
     if (successPopUp) {
@@ -142,6 +143,8 @@ void UIHelper::levelCompleteFunction() {
         prefs.setInt(Constants::PlayerPrefsLevelsUnLocked, unlocked + 1);
         engine().log().write(" Next UnLocked Level " + std::to_string(prefs.getInt(Constants::PlayerPrefsLevelsUnLocked)));
         prefs.flush();
+    } else if (betterStars) {
+        prefs.flush();  // a replayed level's better stars survive a crash too
     }
 
     startRoutine(WaitToZeroTimeScale());

@@ -118,8 +118,9 @@ TEST_F(Flow, UnlockOnlyFromTheHighestOpenLevel) {
         {3, 3, 4, true},  {2, 3, 3, false},  {1, 1, 2, true},
         {1, 5, 5, false}, {1, -1, 0, false}, {1, 0, 0, false},  // no key: the level selection was never opened
     };
-    e.prefs().setInt("RateUs", 1);  // no rating request: every flush here is an unlock
+    e.prefs().setInt("RateUs", 1);  // no rating request and no better stars: every flush here is an unlock
     for (const auto& c : cases) {
+        e.prefs().setInt("Stars" + std::to_string(c.level), 3);
         e.prefs().deleteKey("Levels");
         if (c.stored >= 0) e.prefs().setInt("Levels", c.stored);
         Constants::LevelNumber = c.level;
@@ -136,17 +137,24 @@ TEST_F(Flow, UnlockOnlyFromTheHighestOpenLevel) {
     EXPECT_EQ(e.prefs().getInt("Levels"), 4) << "a second success cannot unlock twice";
 }
 
-TEST_F(Flow, BestStarsAreNeverLowered) {
+// Better stars are flushed at once, also on a level that unlocks nothing
+// (level 1 of 3 open), so a crash right after the panel keeps them.
+TEST_F(Flow, BestStarsAreNeverLoweredAndBetterOnesAreFlushed) {
     build();
+    e.prefs().setInt("RateUs", 1);
+    e.prefs().setInt("Levels", 3);
     struct Case {
         int32_t stars, stored, expected;
-    } cases[] = {{2, -1, 2}, {3, 2, 3}, {1, 3, 3}, {3, 3, 3}};
+        bool flushed;
+    } cases[] = {{2, -1, 2, true}, {3, 2, 3, true}, {1, 3, 3, false}, {3, 3, 3, false}};
     for (const auto& c : cases) {
         e.prefs().deleteKey("Stars1");
         if (c.stored >= 0) e.prefs().setInt("Stars1", c.stored);
         Constants::starCount = c.stars;
+        const int flushes = prefs->flushes;
         ui->levelCompleteFunction();
         EXPECT_EQ(e.prefs().getInt("Stars1"), c.expected) << c.stars << " stars over " << c.stored;
+        EXPECT_EQ(prefs->flushes - flushes, c.flushed ? 1 : 0) << c.stars << " stars over " << c.stored;
     }
 }
 
