@@ -9,8 +9,10 @@ namespace engine {
 
 std::string AssetCache::fullPath(const std::string& relative) const {
     if (relative.empty()) throw AssetError("empty asset file name");
+    // Scene data names files inside the data folder only: no way up, no
+    // absolute path (a scene could otherwise read any file of the machine).
     if (relative.find("..") != std::string::npos) throw AssetError(relative + ": asset names may not leave the data folder");
-    if (relative[0] == '/') return relative;
+    if (relative[0] == '/') throw AssetError(relative + ": asset names are relative to the data folder, not absolute paths");
     return root_.empty() ? relative : root_ + "/" + relative;
 }
 
