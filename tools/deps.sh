@@ -3,7 +3,7 @@
 
 TATTOO_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  nlohmann-json3-dev libsqlite3-dev zlib1g-dev
+  nlohmann-json3-dev libsqlite3-dev libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   libopencv-dev

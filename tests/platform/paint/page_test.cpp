@@ -10,6 +10,7 @@
 
 #include "paint_test_support.h"
 #include "platform/image/png.h"
+#include "tests/support/png_decode.h"
 #include "platform/paint/raster.h"
 
 namespace {
@@ -481,7 +482,7 @@ TEST_F(PageTest, SavePngRoundTrip) {
     std::string error;
     ASSERT_TRUE(page.savePng(path, &error)) << error;
     engine::image::PngImage image;
-    ASSERT_TRUE(engine::image::readPng(path, image, &error)) << error;
+    ASSERT_TRUE(testing_support::readPng(path, image, &error)) << error;
     EXPECT_EQ(image.width, 48);
     EXPECT_EQ(image.height, 32);
     EXPECT_EQ(image.rgba, page.composite());

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "platform/image/png.h"
+#include "tests/support/png_decode.h"
 #include "platform/paint/page_button.h"
 #include "tests/platform/paint/canvas_fixture.h"
 #include "tests/platform/paint/paint_test_support.h"
@@ -168,7 +169,7 @@ TEST_F(CanvasTest, SavePngWritesOurOwnNamesInsideTheSaveFolder) {
     EXPECT_EQ(logCount("Saved the painting to " + a), 1);
 
     image::PngImage png;
-    ASSERT_TRUE(image::readPng(a, png));
+    ASSERT_TRUE(testing_support::readPng(a, png));
     EXPECT_EQ(png.width, 100);
     EXPECT_EQ(png.rgba, canvas->currentPage()->composite());
 

@@ -8,6 +8,7 @@
 #include "platform/sdl/sdl_run.h"
 #include "platform/sdl/sdl_audio.h"
 #include "tests/platform/sdl/sdl_test_support.h"
+#include "tests/support/png_decode.h"
 
 using namespace sdl_test;
 
@@ -41,7 +42,7 @@ TEST_F(Stage, ScreenshotWritesTheSceneAsItIsNow) {
     std::string file = (dir / "shot.png").string(), why;
     ASSERT_TRUE(stage->screenshot(e, file, why)) << why;
     engine::image::PngImage png;
-    ASSERT_TRUE(engine::image::readPng(file, png, &why)) << why;
+    ASSERT_TRUE(testing_support::readPng(file, png, &why)) << why;
     ASSERT_EQ(png.width, W);
     ASSERT_EQ(png.height, H);
     auto px = [&](int x, int y) {
@@ -103,7 +104,7 @@ TEST(SdlRunHooks, HeadlessRenderRunWritesTheScreenshot) {
     EXPECT_EQ(code, 0);
     engine::image::PngImage png;
     std::string why;
-    ASSERT_TRUE(engine::image::readPng(shot, png, &why)) << why;
+    ASSERT_TRUE(testing_support::readPng(shot, png, &why)) << why;
     EXPECT_EQ(png.width, 160);
     EXPECT_EQ(png.height, 90);
     // The canvas is laid out at 200x100 and scaled to the screen: its red square covers the lower left.

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/image/png.h"
+#include "tests/support/png_decode.h"
 #include "tests/support/run_game.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +29,7 @@ TEST(WindowRun, OpensAWindowUnderXvfbAndItsScreenshotShowsTheStudio) {
 
     engine::image::PngImage shot;
     std::string why;
-    ASSERT_TRUE(engine::image::readPng((dir / "window.png").string(), shot, &why)) << why;
+    ASSERT_TRUE(testing_support::readPng((dir / "window.png").string(), shot, &why)) << why;
     EXPECT_EQ(shot.width, 1280);
     EXPECT_EQ(shot.height, 720);
     // The studio's walls and floor: many different colours, not one clear colour.

@@ -1,0 +1,93 @@
+#include "platform/image/png.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include <unistd.h>
+
+#include "tests/support/png_decode.h"
+
+namespace {
+
+using engine::image::encodePng;
+using engine::image::PngImage;
+
+std::vector<std::uint8_t> testImage(int w, int h, unsigned seed) {
+    // Gradients, flat areas and noise, so the encoder picks every row filter somewhere.
+    std::mt19937 rng(seed);
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &px[static_cast<std::size_t>(y * w + x) * 4];
+            const bool noisy = (y / 4) % 3 == 2;
+            p[0] = static_cast<std::uint8_t>(noisy ? rng() : x * 3);
+            p[1] = static_cast<std::uint8_t>(noisy ? rng() : y * 5);
+            p[2] = static_cast<std::uint8_t>(x < w / 2 ? 200 : x + y);
+            p[3] = static_cast<std::uint8_t>(noisy ? rng() : 255 - x);
+        }
+    }
+    return px;
+}
+
+std::filesystem::path scratch(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("tattoo_png_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// What we write, another decoder reads back byte for byte, see-through pixels included.
+TEST(Png, AnIndependentDecoderReadsBackEveryByte) {
+    const auto dir = scratch("round_trip");
+    for (auto [w, h] : {std::pair{1, 1}, {7, 3}, {1, 40}, {97, 61}, {300, 2}}) {
+        const auto pixels = testImage(w, h, static_cast<unsigned>(w * 131 + h));
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(encodePng(w, h, pixels.data(), bytes, &error)) << error;
+        // An 8-bit RGBA file: colour type 6 in the header.
+        ASSERT_GT(bytes.size(), 26u);
+        EXPECT_EQ(bytes[24], 8);
+        EXPECT_EQ(bytes[25], 6);
+        PngImage image;
+        ASSERT_TRUE(testing_support::decodePng(bytes, image, &error)) << error;
+        EXPECT_EQ(image.width, w);
+        EXPECT_EQ(image.height, h);
+        EXPECT_EQ(image.rgba, pixels) << w << "x" << h;
+
+        const std::string path = (dir / "shot.png").string();
+        ASSERT_TRUE(engine::image::writePng(path, w, h, pixels.data(), &error)) << error;
+        PngImage fromFile;
+        ASSERT_TRUE(testing_support::readPng(path, fromFile, &error)) << error;
+        EXPECT_EQ(fromFile.rgba, pixels);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Png, BadSizesAndFoldersAreRefusedWithTheReason) {
+    const auto dir = scratch("errors");
+    const auto pixels = testImage(16, 16, 3);
+    std::vector<std::uint8_t> bytes{1, 2, 3};
+    std::string error;
+    struct Case {
+        int w, h;
+        const char* message;
+    };
+    for (Case c : {Case{0, 16, "size 0x16 out of range"}, Case{16, -1, "size 16x-1 out of range"}, Case{70000, 1, "size 70000x1 out of range"},
+                   Case{20000, 20000, "size 20000x20000 out of range"}}) {
+        EXPECT_FALSE(encodePng(c.w, c.h, pixels.data(), bytes, &error)) << c.w << "x" << c.h;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    EXPECT_FALSE(encodePng(4, 4, nullptr, bytes, &error));
+    EXPECT_EQ(error, "no pixels");
+
+    EXPECT_FALSE(engine::image::writePng((dir / "no" / "shot.png").string(), 16, 16, pixels.data(), &error));
+    EXPECT_EQ(error, (dir / "no" / "shot.png").string() + ": cannot open for writing");
+    EXPECT_FALSE(engine::image::writePng((dir / "shot.png").string(), 0, 16, pixels.data(), &error));
+    EXPECT_EQ(error, (dir / "shot.png").string() + ": image size 0x16 out of range");
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png")) << "a refused picture leaves no file";
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
