@@ -9,6 +9,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registerAudioComponents(registry);
     registerAnimComponents(registry);
     registerPaintComponents(registry);
+    registerAdComponents(registry);
 }
 
 }  // namespace engine

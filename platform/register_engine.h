@@ -13,5 +13,6 @@ void registerRenderComponents(ComponentRegistry& registry);
 void registerAudioComponents(ComponentRegistry& registry);
 void registerAnimComponents(ComponentRegistry& registry);
 void registerPaintComponents(ComponentRegistry& registry);
+void registerAdComponents(ComponentRegistry& registry);
 
 }  // namespace engine

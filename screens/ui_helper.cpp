@@ -1,5 +1,7 @@
 #include "screens/ui_helper.h"
 
+#include "ads/ads_manager_wrapper.h"
+#include "ads/fb_analytics.h"
 #include "gameplay/pierced_tatto.h"
 #include "gameplay/selected_level_customers.h"
 #include "platform/core/engine.h"
@@ -9,11 +11,8 @@ engine::Handle<UIHelper> UIHelper::Instance;
 
 namespace {
 
-// The ad manager and the analytics component are not in the game yet; once
-// they are, these test their static instances (AdsManagerWrapper::Instance,
-// FbAnalytics::ins) and the calls below them go through.
-bool adManagerPresent() { return false; }
-bool analyticsPresent() { return false; }
+bool adManagerPresent() { return AdsManagerWrapper::Instance.get() != nullptr; }
+bool analyticsPresent() { return FbAnalytics::ins.get() != nullptr; }
 
 }  // namespace
 
@@ -70,6 +69,7 @@ bool UIHelper::networkReachable() { return engine().services().network->reachabi
 
 void UIHelper::logEvent(const std::string& info) {
     if (!analyticsPresent()) return;
+    FbAnalytics::ins->LogEvent(info);
 }
 
 void UIHelper::setTimeScale(float scale) { engine().time().setTimeScale(scale); }
@@ -78,7 +78,7 @@ void UIHelper::onEnable() { engine().services().screen->setSleepTimeout(-1); }
 
 void UIHelper::onStart() {
     if (networkReachable() && adManagerPresent()) {
-        // ShowInterstitial(false) once the ad manager exists.
+        AdsManagerWrapper::Instance->ShowInterstitial(false);
     }
     logEvent("Game Play Level Number   " + std::to_string(Constants::LevelNumber));
     Instance = this;
@@ -205,7 +205,7 @@ void UIHelper::CloseObjectivePressed() {
 
 void UIHelper::Pause() {
     if (networkReachable() && adManagerPresent()) {
-        // ShowRectBanner_Without_intl() once the ad manager exists.
+        AdsManagerWrapper::Instance->ShowRectBanner_Without_intl();
     }
     once = once + 1;
     playButtonSounds();
@@ -231,7 +231,7 @@ void UIHelper::Resume() {
 
 void UIHelper::ResumeDelay() {
     if (networkReachable() && adManagerPresent()) {
-        // ShowInterstitial(false) once the ad manager exists.
+        AdsManagerWrapper::Instance->ShowInterstitial(false);
     }
     Resume();
 }
@@ -265,7 +265,7 @@ void UIHelper::Home() {
 
 void UIHelper::HomeDelay() {
     if (adManagerPresent()) {
-        // HideRectBanner() once the ad manager exists.
+        AdsManagerWrapper::Instance->HideRectBanner();
     }
     playButtonSounds();
     setTimeScale(1);

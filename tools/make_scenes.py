@@ -523,6 +523,10 @@ from scenes_painting import add_painting  # noqa: E402
 
 add_painting(scene, ctx)
 
+from scenes_ads import add_ads  # noqa: E402
+
+add_ads(scene, ctx)
+
 # ---------------------------------------------------------------- output
 
 

@@ -14,6 +14,8 @@ Engine::Engine(EngineConfig config)
         real = time_.realTime();
         game = time_.gameTime();
     });
+    services_.ads = std::make_shared<AdNetwork>(*this);
+    services_.analytics = std::make_unique<AnalyticsClient>(*this);
 }
 
 Engine::~Engine() { shutdown(); }
@@ -59,6 +61,9 @@ void Engine::frame(double realDt) {
     }
 
     for (auto& hook : beforeUpdate_) hook(*this);
+    // Answers of the ad network and the analytics client, on this thread.
+    if (services_.ads) services_.ads->deliver();
+    if (services_.analytics) services_.analytics->deliver();
     for (FrameStage* s : stages_) s->dispatchInput(*this);
 
     forEachLiveComponent([this](Component& c) {

@@ -51,8 +51,12 @@ void InputSystem::dispatchInput(Engine&) {
         queue->takeAll(records_);
     }
     for (const InputRecord& r : records_) {
-        if (r.type == InputRecord::Type::Pointer)
+        if (r.type == InputRecord::Type::Pointer) {
+            // An ad on screen takes what lands on it; a press the game holds still ends in the game.
+            const bool gameHoldsPress = press_.held && r.pointer.action != PointerAction::Down;
+            if (!gameHoldsPress && engine_.services().ads && engine_.services().ads->takePointer(r.pointer)) continue;
             handlePointer(r.pointer);
+        }
         else
             handleKey(r.key);
     }

@@ -188,6 +188,11 @@ int runMain(int argc, char** argv, RegisterComponents registerComponents) {
     e.setPrefs(std::move(store));
     // Coloured pages the player saves go beside the progress.
     if (saveFolderUsable) PaintCanvas::setSaveFolder(o.saveDir + "/paintings");
+    // What the ad network was asked for and the analytics events, beside the progress.
+    if (saveFolderUsable) {
+        e.services().ads->setRecordFolder(o.saveDir);
+        e.services().analytics->setRecordFolder(o.saveDir);
+    }
 
     RunHooks& hooks = runHooks();
     std::unique_ptr<FrameStage> stage;

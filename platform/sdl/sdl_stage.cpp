@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/ads/ad_drawing.h"
 #include "platform/sdl/sdl_audio.h"
 
 namespace engine {
@@ -234,6 +235,7 @@ void SdlStage::dispatchInput(Engine& engine) {
 void SdlStage::draw(Engine& engine) {
     renderer_->beginFrame();
     drawer_->drawScene(engine);
+    if (engine.services().ads) drawAdsOnScreen(*engine.services().ads, *renderer_);
     // Before the frame is shown: a window's back buffer is gone afterwards.
     if (screenshotWanted_) writeRequestedScreenshot();
     renderer_->endFrame();
@@ -260,6 +262,7 @@ bool SdlStage::screenshot(Engine& engine, const std::string& file, std::string& 
     }
     renderer_->beginFrame();
     drawer_->drawScene(engine);
+    if (engine.services().ads) drawAdsOnScreen(*engine.services().ads, *renderer_);
     image::PngImage pixels;
     bool ok = renderer_->readPixels(pixels, &why);
     renderer_->endFrame();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/ad_network.h"
+#include "platform/analytics/analytics_client.h"
 #include "platform/input/input_queue.h"
 
 namespace engine {
@@ -84,6 +86,9 @@ struct Services {
     std::unique_ptr<Screen> screen = std::make_unique<Screen>();
     bool backKeyDown = false;  // the back key (Escape) went down this frame
     std::unique_ptr<InputQueue> input = std::make_unique<InputQueue>();  // scripted and bot input for the next frame
+    // The offline house-ad network and the analytics client (made by the engine, which they need).
+    std::shared_ptr<AdNetwork> ads;
+    std::unique_ptr<AnalyticsClient> analytics;
 };
 
 }  // namespace engine

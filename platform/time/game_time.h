@@ -17,6 +17,10 @@ public:
     // Negative scales make no sense for a clock; they are treated as 0.
     void setTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0; }
     long frameCount() const { return frameCount_; }
+    // Held game time stands still whatever the scale (a full-screen ad covers
+    // the game, as a phone stops the game behind it); real time goes on.
+    void setHeld(bool held) { held_ = held; }
+    bool held() const { return held_; }
     double physicsTime() const { return physicsTime_; }
 
     // Advances by one frame of real step dt; returns how many physics steps are owed.
@@ -24,7 +28,7 @@ public:
         ++frameCount_;
         realDelta_ = realDt;
         realTime_ += realDt;
-        gameDelta_ = realDt * timeScale_;
+        gameDelta_ = held_ ? 0 : realDt * timeScale_;
         gameTime_ += gameDelta_;
         physicsOwed_ += gameDelta_;
         int steps = 0;
@@ -46,6 +50,7 @@ private:
     double physicsOwed_ = 0;
     double physicsTime_ = 0;
     float timeScale_ = 1;
+    bool held_ = false;
     long frameCount_ = 0;
 };
 

@@ -1,0 +1,17 @@
+#include "platform/ads/house_ad_units.h"
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/register_engine.h"
+
+namespace engine {
+
+void HouseAdUnits::onCreate() {
+    AdNetwork* n = engine().services().ads.get();
+    if (!n) return;
+    for (auto& id : fill) n->setUnit(id, AdUnitBehaviour{true, loadSeconds, videoSeconds});
+    for (auto& id : fail) n->setUnit(id, AdUnitBehaviour{false, loadSeconds, videoSeconds});
+}
+
+void registerAdComponents(ComponentRegistry& registry) { registry.add<HouseAdUnits>("HouseAdUnits"); }
+
+}  // namespace engine

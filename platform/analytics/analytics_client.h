@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+// The answer of the readiness check; UnavailableOther is the catch-all.
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailablePermission,
+    UnavailableUpdating,
+    UnavailableUpdaterequired,
+    UnavailableOther,
+};
+
+// The game's analytics client: events are appended to events.jsonl in the
+// save folder (name, parameters, game time) and nothing leaves the machine.
+class AnalyticsClient {
+public:
+    explicit AnalyticsClient(Engine& engine) : engine_(engine) {}
+
+    // Checks (and would fix) what the client needs; the continuation runs on
+    // the game's thread on a later frame with the answer.
+    void checkAndFixDependencies(std::function<void(DependencyStatus)> continuation);
+    // What the check answers (scripts and tests make it unavailable).
+    void setAnswer(DependencyStatus status) { answer_ = status; }
+    DependencyStatus answer() const { return answer_; }
+
+    // Events are kept only while collection is on.
+    void setAnalyticsCollectionEnabled(bool enabled) { collecting_ = enabled; }
+    bool collectionEnabled() const { return collecting_; }
+    void logEvent(const std::string& name);
+    void logEvent(const std::string& name, const std::string& parameter, int32_t value);
+
+    // events.jsonl goes into this folder; empty: the lines are kept in memory only.
+    void setRecordFolder(const std::string& folder) { folder_ = folder; }
+    std::string recordFile() const;
+    const std::vector<std::string>& eventLines() const { return lines_; }
+
+    // Called by the engine once per frame: due continuations run now.
+    void deliver();
+
+private:
+    void write(const std::string& line);
+
+    Engine& engine_;
+    DependencyStatus answer_ = DependencyStatus::Available;
+    bool collecting_ = false;
+    std::string folder_;
+    bool writeFailureTold_ = false;
+    std::vector<std::string> lines_;
+    struct Pending {
+        long frame;
+        std::function<void()> fn;
+    };
+    std::vector<Pending> pending_;
+};
+
+}  // namespace engine
