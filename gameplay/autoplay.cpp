@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "components/tool_controller.h"
+#include "gameplay/appointment_book.h"
 #include "gameplay/pierced_tatto.h"
 #include "gameplay/selected_level_customers.h"
 #include "platform/anim/tween.h"
@@ -16,6 +17,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/controls.h"
 #include "screens/ui_helper.h"
+#include "state/constants.h"
 
 namespace {
 
@@ -40,6 +42,13 @@ constexpr float kGripSlack = 100;     // pixels between finger and tool before t
 constexpr int kStrayLimit = 15;       // frames of that before picking the tool up again
 
 bool active(const engine::Handle<GameObject>& o) { return o && o->activeInHierarchy(); }
+
+const char* phaseName(AutoplayBot::Phase p) {
+    static const char* names[] = {"wait for the level", "close the objective", "book an appointment", "choose a design", "peel the sticker",
+                                  "ink",                "rest",                "wipe",                "colour",          "zoom out",
+                                  "finished"};
+    return names[int(p)];
+}
 
 GameObject* firstButtonIn(GameObject& root) {
     if (auto* b = root.getComponent<engine::Button>(); b && root.activeInHierarchy() && b->interactable) return &root;
@@ -79,11 +88,22 @@ AutoplayBot& AutoplayBot::attach(Engine& e, bool quitWhenDone) {
 }
 
 void AutoplayBot::enter(Engine& e, Phase p) {
-    static const char* names[] = {
-        "wait for the level", "close the objective", "choose a design", "peel the sticker", "ink", "rest", "wipe", "colour", "zoom out", "finished"};
     phase_ = p;
     waitFrames_ = 0;
-    e.log().write(std::string("autoplay: ") + names[int(p)]);
+    e.log().write(std::string("autoplay: ") + phaseName(p));
+}
+
+void AutoplayBot::finish(Engine& e) {
+    release(e);
+    enter(e, Phase::Finished);
+    if (quitWhenDone_) e.requestQuit();
+}
+
+int AutoplayBot::appointmentForLevel(int levelNumber, int appointments) {
+    if (appointments <= 0) return 0;
+    long n = long(levelNumber) - 1;
+    n %= appointments;
+    return int(n < 0 ? n + appointments : n);
 }
 
 bool AutoplayBot::tap(Engine& e, GameObject* target) {
@@ -131,18 +151,26 @@ void AutoplayBot::checkGrip(Engine& e, GameObject& tool) {
 
 void AutoplayBot::step(Engine& e) {
     if (phase_ == Phase::Finished) return;
+    if (startedAt_ < 0) startedAt_ = e.time().realTime();
+    if (quitWhenDone_ && e.time().realTime() - startedAt_ > kGiveUpSeconds) {
+        gaveUp_ = true;
+        e.log().error("autoplay: gave up: the level has not ended after " + std::to_string(int(kGiveUpSeconds)) + " s (" + std::string(phaseName(phase_)) + ")");
+        finish(e);
+        return;
+    }
     UIHelper* ui = UIHelper::Instance.get();
     SelectedLevelCustomers* director = SelectedLevelCustomers::Instance.get();
     if (phase_ != Phase::WaitForLevel && (!ui || !director)) {
         // The level went away under the bot (a restart, a scene change).
         holding_ = false;
-        enter(e, Phase::Finished);
+        e.log().write("autoplay: the level went away");
+        finish(e);
         return;
     }
     if (ui && (active(ui->failPopUp) || active(ui->successPopUp))) {
-        release(e);
         failed_ = active(ui->failPopUp);
         succeeded_ = active(ui->successPopUp);
+        release(e);
         enter(e, Phase::Finished);
         e.log().write(succeeded_ ? "autoplay: the level succeeded" : "autoplay: the level failed");
         if (quitWhenDone_) e.requestQuit();
@@ -157,11 +185,37 @@ void AutoplayBot::step(Engine& e) {
 
         case Phase::CloseObjective:
             if (!active(ui->objectivePopup)) {
-                enter(e, Phase::ChooseDesign);
+                enter(e, active(director->Register) ? Phase::BookAppointment : Phase::ChooseDesign);
             } else if (waitFrames_ % 30 == 1) {
                 tap(e, firstButtonIn(*ui->objectivePopup));
             }
             break;
+
+        case Phase::BookAppointment: {
+            if (!active(director->Register)) {
+                enter(e, Phase::ChooseDesign);
+                break;
+            }
+            AppointmentBook* book = director->Register->getComponent<AppointmentBook>();
+            if (!book || book->Cards.empty()) {
+                e.log().error("autoplay: the register has no appointment cards to pick from");
+                finish(e);
+                break;
+            }
+            if (waitFrames_ % 30 != 1) break;
+            const int a = appointmentForLevel(Constants::LevelNumber, int(book->Cards.size()));
+            if (!picked_ || director->customerNumber != a) {
+                // The card first, as a player would; again should a tap go astray.
+                if (tap(e, book->Cards[size_t(a)].get())) {
+                    picked_ = true;
+                    e.log().write("autoplay: booking appointment " + std::to_string(a));
+                }
+                break;
+            }
+            auto* call = book->BringIn ? book->BringIn->getComponent<engine::Button>() : nullptr;
+            if (call && call->interactable) tap(e, book->BringIn.get());
+            break;
+        }
 
         case Phase::ChooseDesign: {
             if (!active(director->TattoSelectionPanel)) break;

@@ -1,4 +1,5 @@
 #include "game/game_registry.h"
+#include "gameplay/appointment_book.h"
 #include "gameplay/autoplay.h"
 #include "gameplay/dialogue_manager.h"
 #include "gameplay/blood_particle_fade.h"
@@ -9,6 +10,7 @@
 void registerGameplayComponents(engine::ComponentRegistry& registry) {
     installAutoplayRunHook();  // --autoplay, read by the runner after registration
     registry.add<SelectedLevelCustomers>("SelectedLevelCustomers");
+    registry.add<AppointmentBook>("AppointmentBook");
     registry.add<BloodParticleFade>("BloodParticleFade");
     registry.add<PiercedTatto>("PiercedTatto");
     registry.add<Vantorel::DialogueScript::DialogueManager>("DialogueManager");

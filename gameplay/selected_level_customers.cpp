@@ -1,4 +1,5 @@
 #include "gameplay/selected_level_customers.h"
+#include "gameplay/selected_level_customers_detail.h"
 
 #include <stdexcept>
 #include <string>
@@ -84,6 +85,26 @@ void SelectedLevelCustomers::describe(engine::Describe<SelectedLevelCustomers>& 
         .operation("ActivateBodyPart", &S::ActivateBodyPart)
         .operation("BringAttendantAndOnTattooSelectionPanel", &S::BringAttendantAndOnTattooSelectionPanel)
         .operation("TattoCatagorySelectikon", &S::TattoCatagorySelectikon)
+        // Challenge mode (selected_level_customers_challenge.cpp).
+        .operation("RegisterAppointment", &S::RegisterAppointment)
+        .operation("RegisterAppointmentNextButton", &S::RegisterAppointmentNextButton)
+        .operation("NextCustomerChallengeModeDelay", &S::NextCustomerChallengeModeDelay)
+        .operation("NextCustomerChallengeMode", &S::NextCustomerChallengeMode)
+        .operation("CustomerOfChallengeMode", &S::CustomerOfChallengeMode)
+        .operation("DialogCustomerChallenge", &S::DialogCustomerChallenge)
+        .operation("BringCustomerChallengeMode", &S::BringCustomerChallengeMode)
+        .operation("PlayAnimations", &S::PlayAnimations)
+        .operation("OpenDoorChallenge", &S::OpenDoorChallenge)
+        .operation("CloseDoorChallenge", &S::CloseDoorChallenge)
+        .operation("FrontWalkChallenge", &S::FrontWalkChallenge)
+        .operation("SideWalkChallenge", &S::SideWalkChallenge)
+        .operation("StaticSidePoseChallenge", &S::StaticSidePoseChallenge)
+        .operation("StartConversationChallenge", &S::StartConversationChallenge)
+        .operation("FrontWalkAgainChallenge", &S::FrontWalkAgainChallenge)
+        .operation("EndConversationChallenge", &S::EndConversationChallenge)
+        .operation("Play2ndClipOfAnimationsOfBgAndCustomerChallenge", &S::Play2ndClipOfAnimationsOfBgAndCustomerChallenge)
+        .operation("SittingPoseChallenge", &S::SittingPoseChallenge)
+        .operation("OnDimLightChallenge", &S::OnDimLightChallenge)
         // The tattoo work (selected_level_customers_workflow.cpp).
         .operation("OnTattooWork", &S::OnTattooWork)
         .operation("OnClickDragTattoOn", &S::OnClickDragTattoOn)
@@ -106,29 +127,8 @@ void SelectedLevelCustomers::describe(engine::Describe<SelectedLevelCustomers>& 
         .operation("TattooZoomOut", &S::TattooZoomOut);
 }
 
-namespace {
-
-// The director trusts its scene; when the scene is wrong these turn the
-// mistake into an error that the engine logs with the object's path, and the
-// step stops there instead of touching an empty reference.
-
-
-
-SpriteAnimation& cycle(engine::GameObject& o, const char* field, int32_t place) {
-    if (place < 0) throw std::out_of_range(std::string(field) + ": no walk cycle for a negative customer kind");
-    SpriteAnimation* a = o.getComponent<SpriteAnimation>(size_t(place));
-    if (!a) throw std::out_of_range(std::string(field) + " (\"" + o.path() + "\") has no SpriteAnimation at place " + std::to_string(place));
-    return *a;
-}
-
-template <class T>
-const T& at(const std::vector<T>& v, int32_t i, const char* field) {
-    if (i < 0 || size_t(i) >= v.size())
-        throw std::out_of_range(std::string(field) + "[" + std::to_string(i) + "]: the list has " + std::to_string(v.size()) + " entries");
-    return v[size_t(i)];
-}
-
-}  // namespace
+using director_detail::at;
+using director_detail::cycle;
 
 void SelectedLevelCustomers::onStart() {
     Instance = this;
@@ -151,55 +151,32 @@ void SelectedLevelCustomers::FreeMode() {
 }
 
 void SelectedLevelCustomers::BringCustomer() {
-    engine::requireComponent<engine::Animation>(engine::require(MainBgObj, "MainBgObj"), "MainBgObj").setEnabled(true);
-    engine::requireComponent<engine::Animation>(engine::require(MainCustomerObj, "MainCustomerObj"), "MainCustomerObj").setEnabled(true);
-    engine::require(BgAnim, "BgAnim").play("Anim-0");
-    engine::require(CustomerAnim, "CustomerAnim").play("CAnim-0");
+    startClips();
     invoke("OpenDoor", 0);
     invoke("FrontWalk", 0);
 }
 
-void SelectedLevelCustomers::DialogCustomer() {
-    engine::Image& picture = engine::requireComponent<engine::Image>(engine::require(DialogCustomerImage, "DialogCustomerImage"), "DialogCustomerImage");
-    picture.setSprite(at(DialogCustomersImages, customerNumber, "DialogCustomersImages"));
-}
+void SelectedLevelCustomers::DialogCustomer() { showConversationPicture(); }
 
 void SelectedLevelCustomers::OpenDoor() {
-    cycle(engine::require(Door, "Door"), "Door", 0).setEnabled(true);
-    engine().log().write("Door Open");
+    openDoor();
     invoke("CloseDoor", 8);
 }
 
-void SelectedLevelCustomers::CloseDoor() {
-    // The opening cycle is left as it is: a looping one would go on writing the door's picture too.
-    cycle(engine::require(Door, "Door"), "Door", 1).setEnabled(true);
-    engine().log().write("Door Close");
-}
+void SelectedLevelCustomers::CloseDoor() { closeDoor(); }
 
 void SelectedLevelCustomers::FrontWalk() {
-    engine::GameObject& customer = engine::require(currentCustomer, "currentCustomer");
-    engine::Image& picture = engine::requireComponent<engine::Image>(customer, "currentCustomer");
-    picture.setSprite(at(customerType, customerNumber, "customerType"));
-    picture.setNativeSize();
-    cycle(customer, "currentCustomer", customerNumber).setEnabled(true);
-    engine().log().write("Front Walk");
+    frontWalk();
     invoke("SideWalk", 5);
 }
 
 void SelectedLevelCustomers::SideWalk() {
-    engine::GameObject& customer = engine::require(currentCustomer, "currentCustomer");
-    cycle(customer, "currentCustomer", customerNumber).setEnabled(false);
-    cycle(customer, "currentCustomer", customerNumber + 5).setEnabled(true);
-    engine::requireComponent<engine::Image>(customer, "currentCustomer").setNativeSize();
-    engine().log().write("Side Walk");
+    sideWalk();
     invoke("StaticSidePose", 5);
 }
 
 void SelectedLevelCustomers::StaticSidePose() {
-    engine::GameObject& customer = engine::require(currentCustomer, "currentCustomer");
-    cycle(customer, "currentCustomer", customerNumber + 5).setEnabled(false);
-    engine::requireComponent<engine::Image>(customer, "currentCustomer").setSprite(at(currentCustomerStaticSprite, customerNumber, "currentCustomerStaticSprite"));
-    engine().log().write("Static Side Pose");
+    staticSidePose();
     invoke("StartConversation", 2);
 }
 
@@ -210,15 +187,7 @@ void SelectedLevelCustomers::StartConversation() {
     invoke("EndConversation", 21);
 }
 
-void SelectedLevelCustomers::FrontWalkAgain() {
-    engine::GameObject& customer = engine::require(currentCustomer, "currentCustomer");
-    engine::Image& picture = engine::requireComponent<engine::Image>(customer, "currentCustomer");
-    picture.setSprite(at(customerType, customerNumber, "customerType"));
-    picture.setNativeSize();
-    engine().log().write(std::to_string(customerNumber));
-    cycle(customer, "currentCustomer", customerNumber).setEnabled(true);
-    engine().log().write("Front Walk Again");
-}
+void SelectedLevelCustomers::FrontWalkAgain() { frontWalkAgain(); }
 
 void SelectedLevelCustomers::EndConversation() {
     // The conversation phase has a fixed length, whether or not the talk is over.
@@ -228,24 +197,93 @@ void SelectedLevelCustomers::EndConversation() {
 }
 
 void SelectedLevelCustomers::Play2ndClipOfAnimationsOfBgAndCustomer() {
-    engine::require(BgAnim, "BgAnim").play("Anim-1");
-    engine::require(CustomerAnim, "CustomerAnim").play("CAnim-1");
+    secondClips();
     invoke("SittingPose", 7);
 }
 
 void SelectedLevelCustomers::SittingPose() {
+    sittingPose();
+    invoke("OnDimLight", 6);
+}
+
+void SelectedLevelCustomers::OnDimLight() {
+    dimLight();
+    invoke("ActivateBodyPart", 1);
+}
+
+// ---- what a step and its challenge-mode twin share
+
+void SelectedLevelCustomers::startClips() {
+    engine::requireComponent<engine::Animation>(engine::require(MainBgObj, "MainBgObj"), "MainBgObj").setEnabled(true);
+    engine::requireComponent<engine::Animation>(engine::require(MainCustomerObj, "MainCustomerObj"), "MainCustomerObj").setEnabled(true);
+    engine::require(BgAnim, "BgAnim").play("Anim-0");
+    engine::require(CustomerAnim, "CustomerAnim").play("CAnim-0");
+}
+
+void SelectedLevelCustomers::showConversationPicture() {
+    engine::Image& picture = engine::requireComponent<engine::Image>(engine::require(DialogCustomerImage, "DialogCustomerImage"), "DialogCustomerImage");
+    picture.setSprite(at(DialogCustomersImages, customerNumber, "DialogCustomersImages"));
+}
+
+void SelectedLevelCustomers::openDoor() {
+    cycle(engine::require(Door, "Door"), "Door", 0).setEnabled(true);
+    engine().log().write("Door Open");
+}
+
+void SelectedLevelCustomers::closeDoor() {
+    // The opening cycle is left as it is: a looping one would go on writing the door's picture too.
+    cycle(engine::require(Door, "Door"), "Door", 1).setEnabled(true);
+    engine().log().write("Door Close");
+}
+
+void SelectedLevelCustomers::frontWalk() {
+    engine::GameObject& customer = engine::require(currentCustomer, "currentCustomer");
+    engine::Image& picture = engine::requireComponent<engine::Image>(customer, "currentCustomer");
+    picture.setSprite(at(customerType, customerNumber, "customerType"));
+    picture.setNativeSize();
+    cycle(customer, "currentCustomer", customerNumber).setEnabled(true);
+    engine().log().write("Front Walk");
+}
+
+void SelectedLevelCustomers::sideWalk() {
+    engine::GameObject& customer = engine::require(currentCustomer, "currentCustomer");
+    cycle(customer, "currentCustomer", customerNumber).setEnabled(false);
+    cycle(customer, "currentCustomer", customerNumber + 5).setEnabled(true);
+    engine::requireComponent<engine::Image>(customer, "currentCustomer").setNativeSize();
+    engine().log().write("Side Walk");
+}
+
+void SelectedLevelCustomers::staticSidePose() {
+    engine::GameObject& customer = engine::require(currentCustomer, "currentCustomer");
+    cycle(customer, "currentCustomer", customerNumber + 5).setEnabled(false);
+    engine::requireComponent<engine::Image>(customer, "currentCustomer").setSprite(at(currentCustomerStaticSprite, customerNumber, "currentCustomerStaticSprite"));
+    engine().log().write("Static Side Pose");
+}
+
+void SelectedLevelCustomers::frontWalkAgain() {
+    engine::GameObject& customer = engine::require(currentCustomer, "currentCustomer");
+    engine::Image& picture = engine::requireComponent<engine::Image>(customer, "currentCustomer");
+    picture.setSprite(at(customerType, customerNumber, "customerType"));
+    picture.setNativeSize();
+    engine().log().write(std::to_string(customerNumber));
+    cycle(customer, "currentCustomer", customerNumber).setEnabled(true);
+    engine().log().write("Front Walk Again");
+}
+
+void SelectedLevelCustomers::secondClips() {
+    engine::require(BgAnim, "BgAnim").play("Anim-1");
+    engine::require(CustomerAnim, "CustomerAnim").play("CAnim-1");
+}
+
+void SelectedLevelCustomers::sittingPose() {
     engine::GameObject& customer = engine::require(currentCustomer, "currentCustomer");
     cycle(customer, "currentCustomer", customerNumber).setEnabled(false);
     engine::Image& picture = engine::requireComponent<engine::Image>(customer, "currentCustomer");
     picture.setSprite(at(SittingCustomerImages, customerNumber, "SittingCustomerImages"));
     picture.setNativeSize();
-    invoke("OnDimLight", 6);
 }
 
-void SelectedLevelCustomers::OnDimLight() {
-    engine::require(DimLight, "DimLight").setActive(true);
-    invoke("ActivateBodyPart", 1);
-}
+void SelectedLevelCustomers::dimLight() { engine::require(DimLight, "DimLight").setActive(true); }
 
 void SelectedLevelCustomers::ActivateBodyPart() {
     engine::require(BodySelectionPanel, "BodySelectionPanel").setActive(true);

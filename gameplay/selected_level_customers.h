@@ -13,11 +13,23 @@
 // door, then runs the tattoo work on the body part they present. Its steps
 // call each other through the named-step scheduler.
 //
-// The walk-in (free mode) is in selected_level_customers.cpp, the tattoo work
-// in selected_level_customers_workflow.cpp.
+// The walk-in (free mode) is in selected_level_customers.cpp, challenge mode
+// in selected_level_customers_challenge.cpp, the tattoo work in
+// selected_level_customers_workflow.cpp.
 class SelectedLevelCustomers : public engine::Component {
 public:
     using GO = engine::Handle<engine::GameObject>;
+
+    // Challenge mode's appointment book: who comes for which body part and
+    // which category, and the customer kind (pictures, walk cycles) they are.
+    struct Appointment {
+        int32_t bodyPart;
+        int32_t category;
+        int32_t kind;
+    };
+    static constexpr int32_t kAppointmentCount = 10;
+    // The row of appointment `a`, or null for a number the book does not have.
+    static const Appointment* appointment(int32_t a);
 
     static engine::Handle<SelectedLevelCustomers> Instance;
 
@@ -92,6 +104,27 @@ public:
     void BringAttendantAndOnTattooSelectionPanel();
     void TattoCatagorySelectikon(int tattoCatagory);
 
+    // Challenge mode: the register's controls and the faster walk-in.
+    void RegisterAppointment(int customerNo);
+    void RegisterAppointmentNextButton();
+    void NextCustomerChallengeModeDelay();
+    void NextCustomerChallengeMode();
+    void CustomerOfChallengeMode();
+    void DialogCustomerChallenge();
+    void BringCustomerChallengeMode();
+    void PlayAnimations();
+    void OpenDoorChallenge();
+    void CloseDoorChallenge();
+    void FrontWalkChallenge();
+    void SideWalkChallenge();
+    void StaticSidePoseChallenge();
+    void StartConversationChallenge();
+    void FrontWalkAgainChallenge();
+    void EndConversationChallenge();
+    void Play2ndClipOfAnimationsOfBgAndCustomerChallenge();
+    void SittingPoseChallenge();
+    void OnDimLightChallenge();
+
     // The tattoo work.
     void OnTattooWork();
     void OnClickDragTattoOn(int tattoID);
@@ -117,4 +150,19 @@ public:
 
 protected:
     void onStart() override;
+
+private:
+    // What a walk-in step and its challenge-mode twin both do; the public
+    // steps add their own next step.
+    void startClips();
+    void openDoor();
+    void closeDoor();
+    void frontWalk();
+    void sideWalk();
+    void staticSidePose();
+    void frontWalkAgain();
+    void secondClips();
+    void sittingPose();
+    void dimLight();
+    void showConversationPicture();
 };

@@ -357,6 +357,39 @@ def register_card():
     return out
 
 
+def appointment_card():
+    """The register's card for one appointment: portrait well, name and job lines."""
+    W, H = 320, 420
+    return [rect(8, 16, W - 16, H - 24, 26, **S(P.shade(P.TAN, 0.35))),
+            rect(8, 8, W - 16, H - 24, 26, **S(P.LIGHT_CREAM)),
+            rect(8, 8, W - 16, 40, 26, **S(P.TEAL)),
+            rect(8, 30, W - 16, 18, fill=P.TEAL),
+            line(8, 48, W - 8, 48, stroke=P.OUTLINE, sw=DW),
+            circle(W / 2, 28, 8, **S(P.GOLD, sw=2)),
+            rect(30, 290, W - 60, 2, fill=P.PAPER),
+            rect(30, 340, W - 60, 2, fill=P.PAPER)]
+
+
+def appointment_chosen():
+    """A brass frame around the booked card, with a tick badge."""
+    W, H = 320, 420
+    return [rect(9, 9, W - 18, H - 18, 28, fill="none", stroke=P.OUTLINE, sw=14),
+            rect(9, 9, W - 18, H - 18, 28, fill="none", stroke=P.GOLD, sw=8),
+            circle(W - 34, 34, 26, **S(P.GOLD)),
+            path("M%d %d L%d %d L%d %d" % (W - 47, 35, W - 37, 46, W - 20, 24), fill="none", stroke=P.OUTLINE, sw=6,
+                 lc="round", lj="round")]
+
+
+def padlock():
+    """The badge on a category the booked customer did not ask for."""
+    return [path("M22 40 V28 Q22 10 40 10 Q58 10 58 28 V40", fill="none", stroke=P.OUTLINE, sw=14, lc="round"),
+            path("M22 40 V28 Q22 10 40 10 Q58 10 58 28 V40", fill="none", stroke=P.STEEL, sw=7, lc="round"),
+            rect(12, 36, 56, 40, 10, **S(P.MUSTARD)),
+            rect(18, 42, 44, 8, 4, fill=P.WHITE, op=0.35),
+            circle(40, 55, 6, fill=P.OUTLINE),
+            rect(37, 56, 6, 12, 3, fill=P.OUTLINE)]
+
+
 def white():
     return [rect(0, 0, 8, 8, fill=P.WHITE)]
 
