@@ -193,7 +193,7 @@ Command parseLine(const LineParser& p, const std::vector<Token>& t) {
         c.kind = K::Network;
         c.flag = p.onOff(t[1], "network", "on", "off");
     } else if (w == "pref") {
-        const std::string& s = sub("pref set KEY N | pref del KEY | pref clear");
+        const std::string& s = sub("pref set KEY N | pref del KEY | pref clear | pref flush");
         if (s == "set") {
             p.count(t, 2, 2, 2, "pref set KEY N");
             c.kind = K::PrefSet;
@@ -206,8 +206,11 @@ Command parseLine(const LineParser& p, const std::vector<Token>& t) {
         } else if (s == "clear") {
             p.count(t, 2, 0, 0, "pref clear");
             c.kind = K::PrefClear;
+        } else if (s == "flush") {
+            p.count(t, 2, 0, 0, "pref flush");
+            c.kind = K::PrefFlush;
         } else {
-            p.fail("unknown pref command \"" + s + "\" (set, del, clear)");
+            p.fail("unknown pref command \"" + s + "\" (set, del, clear, flush)");
         }
     } else if (w == "state") {
         if (sub("state set MEMBER VALUE") != "set") p.fail("expected: state set MEMBER VALUE");
@@ -332,6 +335,7 @@ bool Command::needsScene() const {
         case K::PrefSet:
         case K::PrefDel:
         case K::PrefClear:
+        case K::PrefFlush:
         case K::StateSet:
         case K::Load:
         case K::TimeScale:

@@ -35,6 +35,7 @@ struct Command {
         PrefSet,
         PrefDel,
         PrefClear,
+        PrefFlush,
         StateSet,
         Load,
         Wait,

@@ -389,6 +389,10 @@ private:
             case K::PrefSet: e_.prefs().setInt(c.name, int32_t(c.integer)); break;
             case K::PrefDel: e_.prefs().deleteKey(c.name); break;
             case K::PrefClear: e_.prefs().deleteAll(); break;
+            case K::PrefFlush:
+                // The line comes only once the store says the write is durable; a failure logs its own error.
+                if (e_.prefs().flush()) e_.log().write("stored settings flushed");
+                break;
             case K::StateSet: try { state_.find(c.name)->set(c.value);
                 } catch (const std::exception& ex) {
                     fail(kExitBadInput, &c, ex.what());
