@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import bodyparts, designs, inkwork, people, studio, ui   # noqa: E402
+from art import bodyparts, designs, inkwork, people, shop, studio, ui   # noqa: E402
 from art import palette as P                                       # noqa: E402
 from art.svg import Pen, Writer                                    # noqa: E402
 
@@ -120,6 +120,22 @@ def interface(w):
     w.svg("sprites/ui/palette_swatch.svg", 64, 64, ui.palette_swatch())
 
 
+def shop_sprites(w):
+    w.svg("sprites/shop/backdrop.svg", 1920, 1080, shop.backdrop())
+    for name in shop.NAMES:
+        w.svg("sprites/shop/machine_%s.svg" % name, shop.MACHINE_W, shop.MACHINE_H, shop.MACHINES[name]())
+    for name in shop.PROPERTY_ICONS:
+        w.svg("sprites/shop/property_%s.svg" % name, 96, 96, shop.property_icon(name))
+    w.svg("sprites/shop/lock.svg", 120, 140, shop.lock())
+    w.svg("sprites/shop/cash.svg", 96, 96, shop.cash())
+    w.svg("sprites/shop/plus.svg", 96, 96, shop.plus())
+    w.svg("sprites/shop/arrow_left.svg", 120, 160, shop.arrow(True))
+    w.svg("sprites/shop/arrow_right.svg", 120, 160, shop.arrow(False))
+    w.svg("sprites/shop/video.svg", 96, 96, shop.video())
+    w.svg("sprites/shop/owned.svg", 300, 90, shop.owned_badge())
+    w.svg("sprites/shop/price_tag.svg", 360, 110, shop.price_tag())
+
+
 def main():
     w = Writer(DATA)
     studio_sprites(w)
@@ -127,6 +143,7 @@ def main():
     body_parts(w)
     tattoos_and_pages(w)
     interface(w)
+    shop_sprites(w)
     for folder in sorted(w.counts):
         print("%-22s %4d files" % (folder, w.counts[folder]))
     print("total %d files, %.1f KB" % (sum(w.counts.values()), w.bytes / 1024.0))

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/storage/sqlite_prefs.h"
+#include "tests/support/run_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The machine shop through the game's own executable, headless, with the
+// settings file on disk between runs as a player's next start finds it.
+class ShopScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("shop-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "save");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Exit code of one run of a script under tests/scenarios/ (or a path); the output is kept in `out`.
+    int play(const std::string& script) {
+        const std::string file =
+            script.find('/') == std::string::npos ? std::string(TATTOO_SOURCE_DIR) + "/tests/scenarios/" + script : script;
+        testing_support::GameRun r =
+            testing_support::runGame({"--headless", "--scene", "WeaponShop", "--save-dir", (dir / "save").string(), "--script", file}, dir);
+        if (r.code == -1) ADD_FAILURE() << "cannot start " << TATTOO_BINARY;
+        out = r.out + r.err;
+        return r.code;
+    }
+    std::map<std::string, int32_t> stored() const {
+        engine::SqlitePrefs prefs((dir / "save" / "settings.sqlite").string(), nullptr);
+        return prefs.all();
+    }
+
+    fs::path dir;
+    std::string out;
+};
+
+TEST_F(ShopScenario, APurchaseIsKeptOnDiskAndAfterARestart) {
+    ASSERT_EQ(play("shop_buy.script"), 0) << out;
+    const auto afterBuy = stored();
+    EXPECT_EQ(afterBuy.at("Cash"), 5000);
+    EXPECT_EQ(afterBuy.at("WeaponOwned1"), 1);
+    EXPECT_EQ(afterBuy.count("WeaponOwned0"), 0u);
+    EXPECT_EQ(play("shop_kept.script"), 0) << out;
+}
+
+TEST_F(ShopScenario, TheControlsOfAFirstVisit) { EXPECT_EQ(play("shop_controls.script"), 0) << out; }
+
+TEST_F(ShopScenario, ClearDataLeavesNoKeyOnDisk) {
+    ASSERT_EQ(play("shop_buy.script"), 0) << out;
+    ASSERT_FALSE(stored().empty());
+    const fs::path script = dir / "clear.script";
+    std::ofstream(script) << "frames 1\ncall Shop GamePlayerPrefs.ClearData\nframes 1\nexpect pref Cash none\n";
+    ASSERT_EQ(play(script.string()), 0) << out;
+    EXPECT_TRUE(stored().empty());
+}
+
+}  // namespace
