@@ -1,14 +1,22 @@
 #include "shop/video_cash_reward.h"
 
+#include "ads/ads_manager_wrapper.h"
 #include "platform/core/engine.h"
 #include "state/game_player_prefs.h"
 
 namespace {
 
-// The ad manager is not in the game yet; once it is, this asks it for a
-// rewarded video (AdsManagerWrapper::Instance->ShowRewardedVideo) and returns
-// whether one was offered.
-bool showRewardedVideo(engine::Handle<VideoCashReward>) { return false; }
+// Asks the ad manager for a rewarded video; false when none is ready. The
+// reward runs later, from the ad manager's frame step, so it goes through a
+// handle: a shop left in between pays nothing rather than touching a dead object.
+bool showRewardedVideo(engine::Handle<VideoCashReward> self) {
+    AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get();
+    if (!ads || !ads->IsRewardedVideoAvailable()) return false;
+    ads->ShowRewardedVideo([self] {
+        if (self) self->GrantVideoCash();
+    });
+    return true;
+}
 
 }  // namespace
 

@@ -32,6 +32,8 @@ import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from scenes_ads import UNITS  # noqa: E402  the ad-unit ids the studio uses
 ROOT = os.path.normpath(os.path.join(HERE, ".."))
 DATA = os.path.join(ROOT, "data")
 OUT = os.path.join(DATA, "scenes", "WeaponShop.json")
@@ -275,6 +277,18 @@ no_video = image("NoVideo", canvas, "sprites/ui/white.svg", pos=(0, -460), size=
                  active=False)
 text("Text", no_video, "No video is available right now. Try again later.", (860, 90), font_size=34, color=CREAM)
 video["NoVideoMessage"] = path(no_video)
+
+# The ad manager, as in the studio: it survives from the first scene, and a
+# second one destroys itself, so a shop opened on its own (--scene WeaponShop)
+# can still offer videos once the ad manager is initialised.
+ads = obj("AdsManager")
+loading = obj("LoadingScreen", ads, active=False, rect={"size": [1920, 1080]})
+comp(loading, "Canvas", renderMode=0, sortingOrder=100)
+shade = image("Shade", loading, "sprites/ui/white.svg", size=(1920, 1080), color="#1d1412ee")
+text("Label", shade, "Loading...", (900, 120), font_size=64, color=CREAM, bold=True)
+comp(ads, "AdsManagerWrapper", ADLoadingScrren=path(loading), **UNITS)
+comp(ads, "HouseAdUnits", fill=sorted({u for ids in UNITS.values() for u in ids if not u.endswith("-broken")}),
+     fail=sorted({u for ids in UNITS.values() for u in ids if u.endswith("-broken")}), loadSeconds=0.5, videoSeconds=15)
 
 sounds = obj("Sounds")
 click = obj("Click", sounds)

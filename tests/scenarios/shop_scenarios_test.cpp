@@ -55,6 +55,12 @@ TEST_F(ShopScenario, APurchaseIsKeptOnDiskAndAfterARestart) {
 
 TEST_F(ShopScenario, TheControlsOfAFirstVisit) { EXPECT_EQ(play("shop_controls.script"), 0) << out; }
 
+TEST_F(ShopScenario, AVideoWatchedToItsEndPaysThroughTheWalletAndOneClosedEarlyPaysNothing) {
+    ASSERT_EQ(play("shop_video.script"), 0) << out;
+    EXPECT_EQ(out.find("No Video Available"), std::string::npos) << "both videos were offered";
+    EXPECT_EQ(stored().at("Cash"), 0);
+}
+
 TEST_F(ShopScenario, ClearDataLeavesNoKeyOnDisk) {
     ASSERT_EQ(play("shop_buy.script"), 0) << out;
     ASSERT_FALSE(stored().empty());
