@@ -1,5 +1,7 @@
 #include "platform/core/describe.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace engine {
@@ -12,6 +14,38 @@ std::string jsonTypeName(const nlohmann::json& j) {
     if (j.is_string()) return "a string";
     if (j.is_array()) return "an array";
     return "an object";
+}
+
+// Edits between two names, a swap of neighbours counting as one ("lable" is one from "label").
+static size_t editDistance(std::string_view a, std::string_view b) {
+    auto same = [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); };
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+            if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1])) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+std::string closestName(std::string_view word, const std::vector<std::string_view>& declared) {
+    size_t allowed = std::max<size_t>(1, word.size() / 3), best = allowed + 1;
+    std::string_view found;
+    for (std::string_view name : declared) {
+        size_t d = editDistance(word, name);
+        if (d < best) best = d, found = name;
+    }
+    return std::string(found);
+}
+
+std::string unknownFieldMessage(std::string_view field, std::string_view owner, const std::vector<std::string_view>& declared) {
+    std::string text = "unknown field '" + std::string(field) + "'";
+    if (!owner.empty()) text += " of " + std::string(owner);
+    std::string near = closestName(field, declared);
+    if (!near.empty()) text += "; did you mean '" + near + "'?";
+    return text;
 }
 
 static float num(const nlohmann::json& j, LoadContext& ctx, const std::string& where) {

@@ -186,6 +186,12 @@ struct RecordDescribe {
 
 std::string jsonTypeName(const nlohmann::json& j);
 
+// The declared name nearest a misspelt one (edit distance, at most a third of
+// its length), or empty when none is near enough to be the likely intent.
+std::string closestName(std::string_view word, const std::vector<std::string_view>& declared);
+// "unknown field 'speeed' of SpriteAnimation; did you mean 'speed'?"; `owner` may be empty.
+std::string unknownFieldMessage(std::string_view field, std::string_view owner, const std::vector<std::string_view>& declared);
+
 template <>
 struct FieldCodec<bool> {
     static void read(const nlohmann::json& j, bool& out, LoadContext& ctx, const std::string& where) {
@@ -330,7 +336,9 @@ struct FieldCodec<R> {
             for (auto& fi : described.fields)
                 if (fi.name == key) f = &fi;
             if (!f) {
-                ctx.report(where + "." + key, "unknown field");
+                std::vector<std::string_view> names;
+                for (auto& fi : described.fields) names.push_back(fi.name);
+                ctx.report(where + "." + key, unknownFieldMessage(key, "", names));
                 continue;
             }
             f->read(&out, value, ctx, where + "." + key);

@@ -14,6 +14,7 @@ class Recorder : public engine::Component {
 public:
     std::string label = "r";
     int32_t count = 0;
+    engine::Handle<engine::GameObject> target;
     std::vector<std::string>* journal = nullptr;
     engine::EventList onSignal;
     void Signal() { onSignal.invoke(); }
@@ -29,6 +30,7 @@ public:
     static void describe(engine::Describe<Recorder>& d) {
         d.field("label", &Recorder::label)
             .field("count", &Recorder::count)
+            .field("target", &Recorder::target)
             .operation("Ping", &Recorder::Ping)
             .operation("Add", &Recorder::Add)
             .operation("Fail", &Recorder::Fail)

@@ -54,7 +54,7 @@ TEST_F(SceneFixture, ProblemsAreReportedWithFileAndPlace) {
     })");
     std::vector<std::string> expected = {
         "scenes/Test.json: objects[0].components[0].type: unknown component type \"Nope\"",
-        "scenes/Test.json: objects[0].components[1].colour: Recorder has no field \"colour\"",
+        "scenes/Test.json: objects[0].components[1].colour: unknown field 'colour' of Recorder",
         "scenes/Test.json: bindings[0].call: Recorder has no operation \"Missing\"",
         "scenes/Test.json: bindings[1].arg: Recorder.Add needs an integer argument",
         "scenes/Test.json: bindings[2].from: no object at \"Z\"",
