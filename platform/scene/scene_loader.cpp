@@ -40,7 +40,7 @@ std::string unknownName(std::string_view what, std::string_view name, const std:
 // A place in a file as a chain of steps up to the file's top, spelled out only
 // when a message needs it: a tree a thousand levels deep costs no text per level.
 struct Where {
-    enum Kind { Top, Member, Index, Key };
+    enum Kind { Top, Member, Index, Key, Spelled };
     const Where* up = nullptr;
     Kind kind = Top;
     std::string_view key;
@@ -49,6 +49,8 @@ struct Where {
     Where member(std::string_view k) const { return {this, Member, k, 0}; }
     Where at(size_t i) const { return {this, Index, {}, i}; }
     Where entry(std::string_view k) const { return {this, Key, k, 0}; }
+    // A place already spelled out, as the start of a chain.
+    static Where spelledOut(const std::string& text) { return {nullptr, Spelled, text, 0}; }
 
     std::string str() const {
         std::vector<const Where*> steps;
@@ -56,6 +58,7 @@ struct Where {
         std::string out;
         for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
             const Where& w = **it;
+            if (w.kind == Spelled) out = std::string(w.key);
             if (w.kind == Member) out += (out.empty() ? "" : ".") + std::string(w.key);
             if (w.kind == Index) out += "[" + std::to_string(w.index) + "]";
             if (w.kind == Key) out += "[\"" + std::string(w.key) + "\"]";
@@ -307,6 +310,20 @@ public:
         if (!named->second.value->is_string()) ctx_.fail(named->second.place(), "every object has a name (a string)");
         names_.push_back(named->second.value->get<std::string>());
         std::vector<std::pair<std::string, Source>> rectSet;
+        // Components and children: the innermost prefab's first, each instance's own appended after,
+        // then those a "set" adds below an instance (innermost instance first).
+        struct List {
+            const json* array;
+            const Origin* origin;
+            size_t scope;  // the instance whose "set" adds them ("." in their text), or npos
+            Where where;
+        };
+        const size_t none = std::string::npos;
+        std::deque<List> componentLists, childLists;
+        for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
+            if (l->j->contains("components")) componentLists.push_back({&(*l->j)["components"], l->origin, none, l->where->member("components")});
+            if (l->j->contains("children")) childLists.push_back({&(*l->j)["children"], l->origin, none, l->where->member("children")});
+        }
         for (size_t s = scopes_.size(); s-- > 0;) {
             Scope& scope = scopes_[s];
             std::string below = relativePath(scope);
@@ -317,7 +334,9 @@ public:
                 if (o.key.empty()) continue;
                 o.applied = true;
                 Source src{o.value, scope.origin, scope.root, nullptr, &o.where};
-                if (o.key.rfind("rect", 0) == 0)
+                if (o.key == "components" || o.key == "children")
+                    (o.key == "components" ? componentLists : childLists).push_back({o.value, scope.origin, s, Where::spelledOut(o.where)});
+                else if (o.key.rfind("rect", 0) == 0)
                     rectSet.push_back({o.key, src});
                 else
                     keys[o.key] = src;
@@ -363,29 +382,24 @@ public:
         }
         readRect(*o, layers, rectSet, dot);
 
-        // Components and children: the innermost prefab's first, each instance's own appended after.
         std::map<std::string, size_t> ofType;
-        for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
-            if (!l->j->contains("components")) continue;
-            const json& cs = (*l->j)["components"];
-            Where cw = l->where->member("components");
-            ctx_.readingFrom(l->origin, dot);
-            if (!cs.is_array()) ctx_.fail(cw.str(), "expected an array");
-            for (size_t i = 0; i < cs.size(); ++i) {
-                Where ci = cw.at(i);
-                readComponent(*o, cs[i], {&cs[i], l->origin, dot, &ci}, ofType);
+        for (const List& l : componentLists) {
+            GameObject* at = l.scope == none ? dot : scopes_[l.scope].root;
+            ctx_.readingFrom(l.origin, at);
+            if (!l.array->is_array()) ctx_.fail(l.where.str(), "expected an array");
+            for (size_t i = 0; i < l.array->size(); ++i) {
+                Where ci = l.where.at(i);
+                readComponent(*o, (*l.array)[i], {&(*l.array)[i], l.origin, at, &ci}, ofType);
             }
         }
-        for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
-            if (!l->j->contains("children")) continue;
-            const json& ch = (*l->j)["children"];
-            Where chw = l->where->member("children");
-            ctx_.readingFrom(l->origin, dot);
-            if (!ch.is_array()) ctx_.fail(chw.str(), "expected an array");
-            for (size_t i = 0; i < ch.size(); ++i) {
-                Where ci = chw.at(i);
-                ctx_.readingFrom(l->origin, dot);
-                o->addChild(readObject(ch[i], l->origin, ci, depth + 1));
+        for (const List& l : childLists) {
+            GameObject* at = l.scope == none ? dot : scopes_[l.scope].root;
+            ctx_.readingFrom(l.origin, at);
+            if (!l.array->is_array()) ctx_.fail(l.where.str(), "expected an array");
+            for (size_t i = 0; i < l.array->size(); ++i) {
+                Where ci = l.where.at(i);
+                ctx_.readingFrom(l.origin, at);
+                o->addChild(readObject((*l.array)[i], l.origin, ci, depth + 1));
             }
         }
 
@@ -462,7 +476,7 @@ private:
             target = text.substr(colon + 1);
         }
         std::string head = target.substr(0, target.find('.'));
-        auto objectKeys = namesOf({"name", "tag", "active", "survive", "position", "rotation", "scale", "rect"});
+        auto objectKeys = namesOf({"name", "tag", "active", "survive", "position", "rotation", "scale", "rect", "components", "children"});
         if (std::find(objectKeys.begin(), objectKeys.end(), head) != objectKeys.end()) {
             o.key = target;
             if (head == "rect" && target != "rect") {

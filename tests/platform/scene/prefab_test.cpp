@@ -5,6 +5,8 @@
 
 #include "game/game_registry.h"
 #include "platform/core/engine.h"
+#include "platform/paint/colour.h"
+#include "platform/ui/graphic.h"
 #include "tests/support/recorder.h"
 #include "tests/support/scene_dump.h"
 
@@ -95,6 +97,14 @@ TEST_F(PrefabFixture, InstancesBuildWhatTheSameObjectsWrittenOutBuild) {
                              {"type": "Recorder", "label": "extra", "target": "Button/Label", "count": 7}],
               "children": [{"name": "Label", "components": [{"type": "Recorder", "label": "text", "target": "Button"}]},
                            {"name": "Badge"}]}]})"},
+        {"\"PATH:children\" and \"PATH:components\" add below the root; '.' in them is the instance that adds them",
+         R"({"objects": [{"prefab": "ui/Button", "set": {"Label:children": [{"name": "Dot", "components": [{"type": "Recorder", "target": "./Label"}]}],
+                                                          "Label:components": [{"type": "Recorder", "label": "second"}]}}]})",
+         R"({"objects": [{"name": "Button", "rect": {"size": [200, 80], "pivot": [0.5, 0]},
+              "components": [{"type": "Recorder", "label": "button", "target": "Button/Label"}],
+              "children": [{"name": "Label", "components": [{"type": "Recorder", "label": "text", "target": "Button"},
+                                                            {"type": "Recorder", "label": "second"}],
+                            "children": [{"name": "Dot", "components": [{"type": "Recorder", "target": "Button/Label"}]}]}]}]})"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -214,6 +224,32 @@ TEST(StudioPrefabs, EveryPrefabInstancesAloneWithoutProblems) {
                 ADD_FAILURE() << p;
     }
     EXPECT_GT(seen, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The tray's swatches select inks by index, so they list the engine's palette
+// in its order; a new ink in platform/paint/colour.cpp needs its swatch in the scene.
+TEST(StudioScene, PaletteSwatchesAreTheEnginesInksInOrder) {
+    engine::Engine e(engine::EngineConfig{TATTOO_SOURCE_DIR "/data", 1});
+    registerGameComponents(e.registry());
+    e.scenes().loadNow("GamePlay");
+    engine::GameObject* palette = e.find("Canvas/PaintingView/Palette");
+    ASSERT_NE(palette, nullptr);
+    auto inks = engine::paint::defaultPalette();
+    ASSERT_EQ(palette->childCount(), inks.size());
+    for (size_t i = 0; i < inks.size(); ++i) {
+        SCOPED_TRACE(inks[i].name);
+        auto* swatch = palette->child(i).getComponent<engine::Image>();
+        ASSERT_NE(swatch, nullptr);
+        EXPECT_EQ(palette->child(i).name(), "Ink" + std::to_string(i));
+        EXPECT_NEAR(swatch->color.r * 255, inks[i].colour.r, 0.5);
+        EXPECT_NEAR(swatch->color.g * 255, inks[i].colour.g, 0.5);
+        EXPECT_NEAR(swatch->color.b * 255, inks[i].colour.b, 0.5);
+    }
+    e.shutdown();
 }
 
 }  // namespace

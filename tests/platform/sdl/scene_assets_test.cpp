@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -31,7 +32,7 @@ void collectAssets(const nlohmann::json& j, std::set<std::string>& out) {
 }
 
 // Each scene of the build order loads, and every picture, sound, clip and
-// page it names decodes: pictures through the same SDL_image calls the drawer uses.
+// page it or a prefab names decodes: pictures through the same SDL_image calls the drawer uses.
 TEST(SceneAssets, EverySceneInTheBuildOrderLoadsWithAllItsAssets) {
     engine::Engine e(engine::EngineConfig{kData, 1});
     registerGameComponents(e.registry());
@@ -46,6 +47,11 @@ TEST(SceneAssets, EverySceneInTheBuildOrderLoadsWithAllItsAssets) {
         std::ifstream in(kData + "/scenes/" + name + ".json");
         collectAssets(nlohmann::json::parse(in), assets);
     }
+    for (auto& entry : std::filesystem::recursive_directory_iterator(kData + "/prefabs"))
+        if (entry.path().extension() == ".json") {
+            std::ifstream in(entry.path());
+            collectAssets(nlohmann::json::parse(in), assets);
+        }
     ASSERT_GT(assets.size(), 100u) << "the studio names its pictures and sounds";
 
     for (const std::string& file : assets) {
