@@ -40,6 +40,17 @@ struct RenderVertex {
 
 enum class TextAlignX { Left, Center, Right };
 
+// How a texture of CPU pixels is sampled when it is drawn larger or smaller.
+enum class TextureFilter { Linear, Nearest };
+
+// CPU pixels handed to a texture: width x height 8-bit RGBA, straight alpha,
+// rows top to bottom, `stride` bytes from the start of one row to the next.
+struct PixelView {
+    const uint8_t* rgba = nullptr;
+    int width = 0, height = 0;
+    size_t stride = 0;
+};
+
 struct TextStyle {
     std::string font = "DejaVuSans";  // a file name under the DejaVu font folder, without .ttf
     int pixelSize = 36;
@@ -47,8 +58,11 @@ struct TextStyle {
     TextAlignX align = TextAlignX::Left;
 };
 
-// What the drawer needs of a graphics device. Colours are straight alpha and
-// blend over what is already drawn. Every call between beginFrame and endFrame.
+// What the drawer needs of a graphics device (docs/rendering.md says how to
+// add one). Everything is values: sizes, colours, screen corners and texture
+// ids the back end hands out; no device type shows through. Colours are
+// straight alpha and blend over what is already drawn. Drawing calls come
+// between beginFrame and endFrame; textures may be made and changed any time.
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -74,6 +88,16 @@ public:
     virtual TextureRef picture(const Sprite& sprite, Vec2 drawnSize) = 0;
     // White text on a clear background, to be tinted; empty for nothing to show.
     virtual TextureRef text(const TextStyle& style, std::string_view utf8) = 0;
+
+    // Textures of CPU pixels (painted pages, camera overlays) that the caller
+    // owns: made from the pixels, changed in place, let go by the caller.
+    // Pictures and text stay the back end's own and are never released here.
+    // Empty (and why, in `error`) when the texture cannot be made.
+    virtual TextureRef createTexture(const PixelView& pixels, TextureFilter filter, std::string* error = nullptr) = 0;
+    // Replaces the area of such a texture whose top-left pixel is (x, y) (y
+    // down from the top row) with `pixels`, which must fit inside it.
+    virtual bool updateTexture(TextureId texture, int x, int y, const PixelView& pixels, std::string* error = nullptr) = 0;
+    virtual void releaseTexture(TextureId texture) = 0;
 
     // The pixels drawn so far this frame (before endFrame for a window, whose
     // back buffer is gone once shown; an offscreen target keeps them).

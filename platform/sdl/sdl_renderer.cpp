@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cctype>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/log/log.h"
@@ -151,7 +152,7 @@ TextureId SdlRenderer::addTexture(SDL_Texture* texture, int width, int height) {
     return TextureId(slots_.size());
 }
 
-void SdlRenderer::releaseTexture(TextureId id) {
+void SdlRenderer::dropTexture(TextureId id) {
     if (id == 0 || id > slots_.size() || !slots_[id - 1].texture) return;
     SDL_DestroyTexture(slots_[id - 1].texture);
     slots_[id - 1] = {};
@@ -222,7 +223,7 @@ void SdlRenderer::endFrame() {
 void SdlRenderer::evictUnused() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-            releaseTexture(it->second.ref.id);
+            dropTexture(it->second.ref.id);
             it = texts_.erase(it);
         } else {
             ++it;
@@ -233,7 +234,7 @@ void SdlRenderer::evictUnused() {
         auto& rs = entry.rasters;
         for (size_t i = rs.size(); i-- > 0;)
             if (frame_ - rs[i].lastUsed > kPictureKeepFrames) {
-                releaseTexture(rs[i].ref.id);
+                dropTexture(rs[i].ref.id);
                 rs.erase(rs.begin() + long(i));
             }
     }
@@ -330,7 +331,7 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
         SDL_FRect dst{std::min(p[0].x, p[3].x), std::min(p[0].y, p[1].y), std::abs(p[3].x - p[0].x), std::abs(p[1].y - p[0].y)};
         if (src.w <= 0 || src.h <= 0 || !(dst.w > 0 && dst.h > 0)) return;
         // One texel per pixel: land on whole pixels so text stays crisp.
-        if (std::abs(dst.w - src.w) < 0.01f && std::abs(dst.h - src.h) < 0.01f) {
+        if (!s.pixels && std::abs(dst.w - src.w) < 0.01f && std::abs(dst.h - src.h) < 0.01f) {
             dst.x = std::round(dst.x);
             dst.y = std::round(dst.y);
         }
@@ -550,6 +551,59 @@ TextureRef SdlRenderer::text(const TextStyle& style, std::string_view utf8) {
     }
     it->second.lastUsed = frame_;
     return it->second.ref;
+}
+
+// ---- textures of CPU pixels ----------------------------------------------
+
+namespace {
+
+bool usablePixels(const PixelView& p) { return p.rgba && p.width > 0 && p.height > 0 && p.stride >= size_t(p.width) * 4 && p.stride <= size_t(INT32_MAX); }
+
+}  // namespace
+
+TextureRef SdlRenderer::createTexture(const PixelView& pixels, TextureFilter filter, std::string* error) {
+    if (!usablePixels(pixels)) {
+        if (error) *error = "no pixels";
+        return {};
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
+    if (!t) {
+        if (error) *error = SDL_GetError();
+        return {};
+    }
+    SDL_SetTextureScaleMode(t, filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (SDL_UpdateTexture(t, nullptr, pixels.rgba, int(pixels.stride)) != 0) {
+        if (error) *error = SDL_GetError();
+        SDL_DestroyTexture(t);
+        return {};
+    }
+    TextureId id = addTexture(t, pixels.width, pixels.height);
+    slots_[id - 1].pixels = true;
+    return {id, pixels.width, pixels.height};
+}
+
+bool SdlRenderer::updateTexture(TextureId id, int x, int y, const PixelView& pixels, std::string* error) {
+    SDL_Texture* t = textureOf(id);
+    if (!t || !slots_[id - 1].pixels) {
+        if (error) *error = "texture " + std::to_string(id) + " is not a pixel texture";
+        return false;
+    }
+    const Slot& s = slots_[id - 1];
+    if (!usablePixels(pixels) || x < 0 || y < 0 || pixels.width > s.width - x || pixels.height > s.height - y) {
+        if (error) *error = "the area does not fit the texture";
+        return false;
+    }
+    SDL_Rect r{x, y, pixels.width, pixels.height};
+    if (SDL_UpdateTexture(t, &r, pixels.rgba, int(pixels.stride)) != 0) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::releaseTexture(TextureId id) {
+    // Pictures and text are the caches' own.
+    if (id != 0 && id <= slots_.size() && slots_[id - 1].pixels) dropTexture(id);
 }
 
 // ---- pixels --------------------------------------------------------------

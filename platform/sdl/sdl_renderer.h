@@ -57,9 +57,13 @@ public:
     void popClip() override;
     TextureRef picture(const Sprite& sprite, Vec2 drawnSize) override;
     TextureRef text(const TextStyle& style, std::string_view utf8) override;
+    TextureRef createTexture(const PixelView& pixels, TextureFilter filter, std::string* error = nullptr) override;
+    bool updateTexture(TextureId texture, int x, int y, const PixelView& pixels, std::string* error = nullptr) override;
+    void releaseTexture(TextureId texture) override;
     bool readPixels(image::PngImage& out, std::string* error = nullptr) override;
     void endFrame() override;
 
+    // For the stage (window size, output size); drawing goes through the calls above.
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool offscreen() const { return target_ != nullptr; }
 
@@ -79,6 +83,7 @@ private:
         bool opaque = false;  // no see-through pixel: drawn without blending when untinted
         bool uniform = false; // one colour throughout (a plain panel): drawn as a fill
         Color colour;         // that colour, when uniform
+        bool pixels = false;  // made by createTexture: the caller's, drawn where its corners say
     };
     struct TextEntry {
         TextureRef ref;
@@ -95,7 +100,7 @@ private:
     };
 
     TextureId addTexture(SDL_Texture* texture, int width, int height);
-    void releaseTexture(TextureId id);
+    void dropTexture(TextureId id);
     SDL_Texture* textureOf(TextureId id) const;
     TextureRef textureFromSurface(SDL_Surface* surface, bool checkOpacity = false);
     TextureRef loadPicture(const Sprite& sprite, bool svg, Vec2 nativeSize, int width, int height, std::string& why);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
-#include "platform/sdl/scene_drawer.h"
+#include "platform/render/scene_drawer.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_renderer.h"
 

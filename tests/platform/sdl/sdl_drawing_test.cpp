@@ -1,9 +1,14 @@
+// The SDL back end puts what the drawer asks on the right pixels: blending,
+// edges, pictures, text, clips and pixel textures, read back from SDL's
+// software renderer. What the drawer asks is tested without SDL in
+// tests/platform/render/scene_drawer_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "platform/log/log.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/sdl/scene_drawer.h"
+#include "platform/render/scene_drawer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
@@ -18,9 +23,9 @@ using engine::TextAlign;
 
 namespace {
 
-using Drawing = OffscreenScene;
+using SdlDrawing = OffscreenScene;
 
-TEST_F(Drawing, ImageColourAndAlphaBlendOverTheCameraBackground) {
+TEST_F(SdlDrawing, ImageColourAndAlphaBlendOverTheCameraBackground) {
     load({camera(), canvas("Canvas", {box("Opaque", 10, 10, 40, 40, {image("#ff0000")}),
                                       box("Half", 60, 10, 40, 40, {image("#ff000080")}),
                                       box("Clear", 110, 10, 40, 40, {image("#00ff0000")})})});
@@ -35,44 +40,9 @@ TEST_F(Drawing, ImageColourAndAlphaBlendOverTheCameraBackground) {
     EXPECT_PRED2(near, at(50, 30), kBlue);
 }
 
-TEST_F(Drawing, FilledImagesCoverTheirShare) {
-    load({canvas("Canvas", {box("Fill", 50, 0, 100, 100, {image("#ffffff")})})});
-    Image& fill = *object("Canvas/Fill").getComponent<Image>();
-    fill.type = ImageType::Filled;
-    struct Case {
-        FillMethod method;
-        int origin;
-        float amount;
-        std::vector<std::pair<float, float>> covered, uncovered;  // points in the rectangle, 0..1
-    };
-    const Case cases[] = {
-        {FillMethod::Horizontal, 0, 0.5f, {{0.25f, 0.5f}, {0.45f, 0.9f}}, {{0.55f, 0.5f}, {0.9f, 0.1f}}},
-        {FillMethod::Horizontal, 1, 0.5f, {{0.75f, 0.5f}}, {{0.25f, 0.5f}}},
-        {FillMethod::Vertical, 0, 0.5f, {{0.5f, 0.25f}}, {{0.5f, 0.75f}}},
-        {FillMethod::Vertical, 1, 0.25f, {{0.5f, 0.9f}}, {{0.5f, 0.6f}, {0.5f, 0.1f}}},
-        // Clockwise from the top, a quarter: the upper right.
-        {FillMethod::Radial360, 2, 0.25f, {{0.75f, 0.75f}, {0.9f, 0.55f}}, {{0.25f, 0.75f}, {0.75f, 0.25f}, {0.25f, 0.25f}}},
-        // From the bottom, half: through the left side to the top.
-        {FillMethod::Radial360, 0, 0.5f, {{0.25f, 0.5f}, {0.1f, 0.9f}, {0.1f, 0.1f}}, {{0.75f, 0.5f}, {0.9f, 0.1f}}},
-        // From the right, three quarters: all but the upper right.
-        {FillMethod::Radial360, 1, 0.75f, {{0.25f, 0.75f}, {0.75f, 0.25f}, {0.25f, 0.25f}}, {{0.75f, 0.75f}}},
-        {FillMethod::Radial360, 0, 1.0f, {{0.9f, 0.9f}, {0.1f, 0.1f}}, {}},
-        {FillMethod::Horizontal, 0, 0.0f, {}, {{0.1f, 0.5f}, {0.5f, 0.5f}}},
-    };
-    for (const Case& c : cases) {
-        fill.fillMethod = c.method;
-        fill.fillOrigin = c.origin;
-        fill.fillAmount = c.amount;
-        render();
-        auto px = [&](std::pair<float, float> p) { return at(50 + int(p.first * 100), int(p.second * 100)); };
-        for (auto p : c.covered) EXPECT_PRED2(near, px(p), kWhite) << "method " << int(c.method) << " origin " << c.origin << " amount " << c.amount << " at " << p.first << "," << p.second;
-        for (auto p : c.uncovered) EXPECT_PRED2(near, px(p), kBlack) << "method " << int(c.method) << " origin " << c.origin << " amount " << c.amount << " at " << p.first << "," << p.second;
-    }
-}
-
 // A picture half red (left), half green: a fill shows the part of the
 // picture it covers, not the whole picture squeezed.
-TEST_F(Drawing, FillShowsThePartOfThePictureItCovers) {
+TEST_F(SdlDrawing, FillShowsThePartOfThePictureItCovers) {
     writePng("sprites/halves.png", 8, 8, [](int x, int) { return x < 4 ? kRed : kGreen; });
     load({canvas("Canvas", {box("Fill", 0, 0, 200, 100, {image("#ffffff", {{"fillAmount", 0.5}, {"sprite", "sprites/halves.png"}})})})});
     object("Canvas/Fill").getComponent<Image>()->type = ImageType::Filled;
@@ -87,16 +57,7 @@ TEST_F(Drawing, FillShowsThePartOfThePictureItCovers) {
     EXPECT_PRED2(near, at(50, 50), kBlack);
 }
 
-TEST_F(Drawing, PreserveAspectKeepsThePictureShape) {
-    writePng("sprites/square.png", 4, 4, [](int, int) { return kRed; });
-    load({canvas("Canvas", {box("Wide", 0, 0, 200, 100, {image("#ffffff", {{"sprite", "sprites/square.png"}, {"preserveAspect", true}})})})});
-    render();
-    // A 100x100 square in the middle of the 200x100 rectangle (pivot at the lower left: left-aligned).
-    EXPECT_PRED2(near, at(50, 50), kRed);
-    EXPECT_PRED2(near, at(150, 50), kBlack);
-}
-
-TEST_F(Drawing, RotatedNeedleTurnsAboutItsPivot) {
+TEST_F(SdlDrawing, RotatedNeedleTurnsAboutItsPivot) {
     json needle = {{"name", "Needle"},
                    {"position", {100, 50}},
                    {"rect", {{"anchor", {0, 0}}, {"pivot", {0.5, 0}}, {"size", {6, 40}}}},
@@ -135,7 +96,7 @@ Ink inkOf(const OffscreenScene& s) {
     return ink;
 }
 
-TEST_F(Drawing, TextIsDrawnInItsRectangleByAlignment) {
+TEST_F(SdlDrawing, TextIsDrawnInItsRectangleByAlignment) {
     load({canvas("Canvas", {box("Label", 0, 0, 200, 100, {{{"type", "Text"}, {"text", "Hi"}, {"fontSize", 30}, {"color", "#ffffff"}}})})});
     engine::Text& label = *object("Canvas/Label").getComponent<engine::Text>();
     struct Case {
@@ -160,7 +121,7 @@ TEST_F(Drawing, TextIsDrawnInItsRectangleByAlignment) {
     EXPECT_NEAR(half.y1 - half.y0, fullHeight / 2.0, 3);
 }
 
-TEST_F(Drawing, TextWrapsAndLeavesLinkTagsOut) {
+TEST_F(SdlDrawing, TextWrapsAtTheRectangle) {
     const std::string words = "one two three four five six";
     load({canvas("Canvas", {box("Label", 50, 0, 100, 100, {{{"type", "Text"}, {"text", words}, {"fontSize", 16}, {"color", "#ffffff"}}})})});
     engine::Text& label = *object("Canvas/Label").getComponent<engine::Text>();
@@ -173,33 +134,9 @@ TEST_F(Drawing, TextWrapsAndLeavesLinkTagsOut) {
     Ink oneLine = inkOf(*this);
     EXPECT_GT(wrapped.y1 - wrapped.y0, 2 * (oneLine.y1 - oneLine.y0));
     EXPECT_GT(oneLine.x1 - oneLine.x0, 100);
-
-    label.text = "Shop";
-    render();
-    auto plain = pixels.rgba;
-    label.text = "<link=\"shop\">Shop</link>";
-    render();
-    EXPECT_EQ(plain, pixels.rgba);
 }
 
-TEST_F(Drawing, LaterSiblingsAndHigherCanvasesDrawOnTop) {
-    load({canvas("Front", {box("Blue", 0, 0, 100, 100, {image("#0000ff")})}, 1),
-          canvas("Back", {box("Red", 50, 0, 100, 100, {image("#ff0000")}), box("Green", 120, 0, 50, 100, {image("#00ff00")})}, 0)});
-    render();
-    EXPECT_PRED2(near, at(75, 50), kBlue);
-    EXPECT_PRED2(near, at(110, 50), kRed);
-    EXPECT_PRED2(near, at(130, 50), kGreen);
-    EXPECT_PRED2(near, at(190, 50), kBlack);
-    // Only active objects and enabled components are drawn.
-    object("Front/Blue").setActive(false);
-    object("Back/Green").getComponent<Image>()->setEnabled(false);
-    render();
-    EXPECT_PRED2(near, at(75, 50), kRed);
-    EXPECT_PRED2(near, at(130, 50), kRed);
-    EXPECT_PRED2(near, at(25, 50), kBlack);
-}
-
-TEST_F(Drawing, SpritesThroughACameraWithHalfTheScreen) {
+TEST_F(SdlDrawing, SpritesThroughACameraWithHalfTheScreen) {
     // 10x10 pixels at 10 pixels a unit: one world unit; the camera shows 10 units over 100 pixels.
     writePng("sprites/halves.png", 10, 10, [](int x, int) { return x < 5 ? kRed : kGreen; });
     writePng("sprites/white.png", 10, 10, [](int, int) { return kWhite; });
@@ -229,7 +166,7 @@ TEST_F(Drawing, SpritesThroughACameraWithHalfTheScreen) {
     EXPECT_PRED2(near, at(102, 50), kWhite);  // the part of Straddling inside the viewport
 }
 
-TEST_F(Drawing, ScrollViewClipsItsContent) {
+TEST_F(SdlDrawing, ScrollViewClipsItsContent) {
     json list = box("List", 40, 25, 120, 50, {{{"type", "ScrollRect"}, {"content", "Canvas/List/Content"}}},
                     {box("Content", -40, -25, 200, 100, {image("#ff0000")})});
     load({canvas("Canvas", {list})});
@@ -239,25 +176,6 @@ TEST_F(Drawing, ScrollViewClipsItsContent) {
     EXPECT_PRED2(near, at(20, 50), kBlack);
     EXPECT_PRED2(near, at(180, 50), kBlack);
     EXPECT_PRED2(near, at(100, 90), kBlack);
-}
-
-TEST_F(Drawing, ControlsTintTheirTargetGraphics) {
-    json slider = box("Slider", 0, 0, 200, 20, {{{"type", "Slider"}, {"fillRect", "Canvas/Slider/Fill"}, {"value", 0.25}}},
-                      {{{"name", "Fill"},
-                        {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}},
-                        {"components", json::array({image("#00ff00")})}}});
-    json button = box("Button", 0, 50, 100, 50,
-                      {image("#ffffff"), {{"type", "Button"}, {"targetGraphic", "Canvas/Button"}, {"normalColor", "#ff0000"}, {"disabledColor", "#0000ff80"}}});
-    load({canvas("Canvas", {slider, button})});
-    render();
-    EXPECT_PRED2(near, at(50, 75), kRed);
-    EXPECT_PRED2(near, at(20, 10), kGreen);
-    EXPECT_PRED2(near, at(80, 10), kBlack);
-    object("Canvas/Button").getComponent<engine::Button>()->interactable = false;
-    object("Canvas/Slider").getComponent<engine::Slider>()->setValue(0.75f);
-    render();
-    EXPECT_PRED2(near, at(50, 75), (Rgba{0, 0, 128}));
-    EXPECT_PRED2(near, at(140, 10), kGreen);
 }
 
 // An effect laid over a camera's picture: after its sprites, inside its viewport.
@@ -270,7 +188,7 @@ public:
     static void describe(engine::Describe<TestOverlay>&) {}
 };
 
-TEST_F(Drawing, RawImagesAndCameraOverlaysAreDrawn) {
+TEST_F(SdlDrawing, RawImagesAndCameraOverlaysAreDrawn) {
     writePng("sprites/white.png", 10, 10, [](int, int) { return kWhite; });
     load({camera({{"viewport", {0, 0, 0.5, 1}}}),
           {{"name", "Sprite"}, {"position", {0, 0}}, {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", {{"file", "sprites/white.png"}, {"ppu", 10}}}}})}},
@@ -289,7 +207,7 @@ TEST_F(Drawing, RawImagesAndCameraOverlaysAreDrawn) {
     EXPECT_EQ(stage->drawer().counts().rawImages, 1);
 }
 
-TEST_F(Drawing, MissingPictureDrawsMagentaAndLogsOnce) {
+TEST_F(SdlDrawing, MissingPictureDrawsMagentaAndLogsOnce) {
     writePng("sprites/gone.png", 4, 4, [](int, int) { return kGreen; });
     load({canvas("Canvas", {box("Gone", 0, 0, 100, 100, {image("#ffffff", {{"sprite", "sprites/gone.png"}})})})});
     std::filesystem::remove(dir / "sprites/gone.png");
@@ -307,7 +225,7 @@ TEST_F(Drawing, MissingPictureDrawsMagentaAndLogsOnce) {
     EXPECT_EQ(stage->drawer().counts().placeholders, 1);
 }
 
-TEST_F(Drawing, PicturesAreRasterisedAtTheDrawnSizeOncePerSize) {
+TEST_F(SdlDrawing, PicturesAreRasterisedAtTheDrawnSizeOncePerSize) {
     writeText("sprites/dot.svg",
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>");
     load({canvas("Canvas", {box("Dot", 0, 0, 20, 20, {image("#ffffff", {{"sprite", "sprites/dot.svg"}})}),
@@ -354,29 +272,58 @@ TEST(PictureRasters, ARasterServesWithinAQuarterOfItsScale) {
     EXPECT_EQ(h, 2048);
 }
 
-TEST(RadialFill, TrianglesCoverTheAmount) {
-    std::vector<engine::Vec2> tris;
-    for (float amount : {0.1f, 0.25f, 0.4f, 0.5f, 0.8f, 0.999f}) {
-        for (int origin = 0; origin < 4; ++origin) {
-            engine::radialFillTriangles(amount, origin, tris);
-            ASSERT_EQ(tris.size() % 3, 0u);
-            // The area of the fan is not the amount (the square is not a circle), but it
-            // grows with it and stays inside the unit square.
-            double area = 0;
-            for (size_t i = 0; i < tris.size(); i += 3) {
-                engine::Vec2 a = tris[i], b = tris[i + 1], c = tris[i + 2];
-                area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
-                for (auto p : {a, b, c}) EXPECT_TRUE(p.x >= -1e-5f && p.x <= 1 + 1e-5f && p.y >= -1e-5f && p.y <= 1 + 1e-5f);
-            }
-            if (amount == 0.25f || amount == 0.5f) {
-                EXPECT_NEAR(area, amount, 1e-4) << origin;
-            }
-            EXPECT_GT(area, 0);
-            EXPECT_LT(area, 1);
-        }
-    }
-    engine::radialFillTriangles(0, 0, tris);
-    EXPECT_TRUE(tris.empty());
+TEST_F(SdlDrawing, RadialFillTrianglesLandOnTheirPixels) {
+    load({canvas("Canvas", {box("Dial", 50, 0, 100, 100, {image("#ffffff", {{"fillAmount", 0.25}, {"fillMethod", 4}, {"fillOrigin", 2}})})})});
+    object("Canvas/Dial").getComponent<Image>()->type = ImageType::Filled;
+    render();
+    // Clockwise from the top, a quarter: the upper right of the rectangle.
+    EXPECT_PRED2(near, at(125, 75), kWhite);
+    EXPECT_PRED2(near, at(140, 55), kWhite);
+    EXPECT_PRED2(near, at(75, 75), kBlack);
+    EXPECT_PRED2(near, at(125, 25), kBlack);
+}
+
+// Pixel textures through the back end's own calls: a 4 x 4 picture over a
+// 64 x 64 target, each of its pixels 16 x 16 on the screen.
+TEST(SdlPixelTextures, RowZeroIsTheTopAndUpdatesLandWhereTheySay) {
+    engine::Log log;
+    auto renderer = engine::SdlRenderer::createOffscreen(64, 64, &log);
+    ASSERT_TRUE(renderer);
+    std::vector<uint8_t> rgba(4 * 4 * 4, 0);
+    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = 255, rgba[i + 3] = 255;  // red
+    rgba[2] = 255, rgba[0] = 0;  // the top-left pixel blue
+    std::string why;
+    engine::TextureRef t = renderer->createTexture({rgba.data(), 4, 4, 16}, engine::TextureFilter::Nearest, &why);
+    ASSERT_TRUE(t) << why;
+    const engine::Quad screen{engine::Vec2{0, 0}, engine::Vec2{0, 64}, engine::Vec2{64, 64}, engine::Vec2{64, 0}};
+    auto drawAndRead = [&] {
+        renderer->beginFrame();
+        renderer->drawTexturedQuad(t.id, screen, engine::UvRect{}, engine::Color{});
+        engine::image::PngImage out;
+        EXPECT_TRUE(renderer->readPixels(out));
+        renderer->endFrame();
+        return out;
+    };
+    auto px = [](const engine::image::PngImage& img, int x, int yFromTop) {
+        const uint8_t* p = img.rgba.data() + (size_t(yFromTop) * size_t(img.width) + size_t(x)) * 4;
+        return Rgba{p[0], p[1], p[2]};
+    };
+    auto first = drawAndRead();
+    EXPECT_PRED2(near, px(first, 8, 8), kBlue) << "row 0 of the pixels is the top of the picture";
+    EXPECT_PRED2(near, px(first, 40, 40), kRed);
+
+    const uint8_t green[4] = {0, 255, 0, 255};
+    ASSERT_TRUE(renderer->updateTexture(t.id, 2, 3, {green, 1, 1, 4}, &why)) << why;
+    auto second = drawAndRead();
+    EXPECT_PRED2(near, px(second, 40, 56), kGreen);
+    EXPECT_PRED2(near, px(second, 8, 8), kBlue) << "the rest stays";
+
+    // Areas outside the texture, and ids that are not pixel textures, are refused.
+    EXPECT_FALSE(renderer->updateTexture(t.id, 3, 3, {rgba.data(), 2, 1, 16}, &why));
+    EXPECT_FALSE(renderer->updateTexture(t.id + 1, 0, 0, {green, 1, 1, 4}, &why));
+    EXPECT_FALSE(renderer->createTexture({nullptr, 4, 4, 16}, engine::TextureFilter::Linear, &why));
+    renderer->releaseTexture(t.id);
+    EXPECT_FALSE(renderer->updateTexture(t.id, 0, 0, {green, 1, 1, 4}, &why)) << "released";
 }
 
 }  // namespace

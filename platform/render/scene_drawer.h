@@ -6,7 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/render_backend.h"
-#include "platform/sdl/raw_image_draw.h"
+#include "platform/render/raw_image_draw.h"
 #include "platform/ui/draw_list.h"
 
 namespace engine {
@@ -19,10 +19,10 @@ class Text;
 // Draws the open scene through a back end (see docs/rendering.md): every
 // camera by depth clears its viewport, draws the world's sprites and its
 // overlays, then the canvases draw their graphics in UiDrawList order. It
-// holds textures of the back end's renderer, so it must go before the back end.
+// holds pixel textures of the back end, so it must go before the back end.
 class SceneDrawer : public FrameStage {
 public:
-    explicit SceneDrawer(RenderBackend& backend) : backend_(backend) {}
+    explicit SceneDrawer(RenderBackend& backend) : backend_(backend), raw_(backend) {}
 
     // One whole frame: begin, the scene, end.
     void drawFrame(Engine& engine);

@@ -1,4 +1,4 @@
-#include "platform/sdl/scene_drawer.h"
+#include "platform/render/scene_drawer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,7 +134,7 @@ void SceneDrawer::drawCameras(Engine& engine) {
         if (!view) continue;
         backend_.pushClip(px);
         for (SpriteRenderer* s : sprites_) drawSprite(*s, *view);
-        raw_.drawOverlays(backend_, *cam);
+        raw_.drawOverlays(*cam);
         backend_.popClip();
     }
 }
@@ -202,7 +202,7 @@ void SceneDrawer::drawInterface(Engine& engine) {
             drawText(*text, item.placement);
         } else if (auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
             enterClip(item.clip);
-            if (raw_.draw(backend_, *raw, item.placement)) ++counts_.rawImages;
+            if (raw_.draw(*raw, item.placement)) ++counts_.rawImages;
         }
     }
     while (!clipChain_.empty()) {
