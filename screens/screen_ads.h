@@ -7,9 +7,8 @@ class Engine;
 }
 
 // How the menu, start-up and level-selection screens reach the ad manager and
-// the analytics component. Neither is in the game yet: until they are, the
-// presence tests answer no and nothing is asked of them. Once they are, these
-// test AdsManagerWrapper::Instance and FbAnalytics::ins and forward the calls.
+// the analytics component: the presence tests look at AdsManagerWrapper::Instance
+// and FbAnalytics::ins, and the calls go through when they are there.
 namespace screen_ads {
 
 bool adManagerPresent();
