@@ -1,6 +1,7 @@
 #include "ads/rewarded_revive.h"
 
 #include "ads/ads_manager_wrapper.h"
+#include "gameplay/pierced_tatto.h"
 #include "platform/core/engine.h"
 #include "screens/ui_helper.h"
 #include "state/constants.h"
@@ -29,5 +30,6 @@ void RewardedRevive::Revive() {
     if (ui->failPopUp) ui->failPopUp->setActive(false);
     Constants::isLevelFailed = false;
     ui->PlayGpMusic();
-    ui->ReviveGame();
+    // The machine is there once the inking has begun, which is when a level can fail.
+    if (PiercedTatto::Instance) ui->ReviveGame();
 }

@@ -51,7 +51,7 @@ void drawBanner(RenderBackend& b, const AdNetwork::OnScreen& o) {
     fill(b, {r.x, r.y, r.width, edge}, card.accent);
     fill(b, {r.x, r.y + r.height - edge, r.width, edge}, card.accent);
     // The small "Ad" mark every ad carries.
-    const float mark = std::max(14.0f, std::min(r.height, r.width) * 0.22f);
+    const float mark = std::max(14.0f, std::min(r.height * 0.22f, r.width * 0.07f));
     fill(b, {r.x + edge, r.y + r.height - edge - mark, mark * 1.4f, mark}, card.accent);
     label(b, "Ad", {r.x + edge + mark * 0.7f, r.y + r.height - edge - mark / 2}, int(mark * 0.7f), mark * 1.3f, card.back, true);
     if (o.size == AdSize::SmartBanner) {
@@ -99,6 +99,8 @@ void drawFullScreen(RenderBackend& b, const AdNetwork::OnScreen& o) {
             fill(b, track, card.accent);
             text = "Reward earned - close the video to collect it";
         } else {
+            const float done = o.videoSeconds > 0 ? float(1 - o.secondsLeft / o.videoSeconds) : 1.0f;
+            fill(b, {track.x, track.y, track.width * std::clamp(done, 0.0f, 1.0f), track.height}, card.accent);
             const int left = int(std::ceil(o.secondsLeft - 1e-6));
             text = "Reward in " + std::to_string(left) + " s - closing now gives nothing";
         }

@@ -101,17 +101,15 @@ void AdNetwork::initialize(std::function<void()> onInitialized) {
 
 void AdNetwork::setUnit(const std::string& unit, AdUnitBehaviour behaviour) { units_[unit] = behaviour; }
 
-void AdNetwork::setFills(const std::string& unit, bool fills) {
-    auto it = units_.find(unit);
-    if (it == units_.end())
-        units_[unit] = AdUnitBehaviour{fills};
-    else
-        it->second.fills = fills;
-}
+void AdNetwork::setFills(const std::string& unit, bool fills) { fillOverrides_[unit] = fills; }
 
-const AdUnitBehaviour* AdNetwork::unit(const std::string& unit) const {
+std::optional<AdUnitBehaviour> AdNetwork::unit(const std::string& unit) const {
     auto it = units_.find(unit);
-    return it == units_.end() ? nullptr : &it->second;
+    auto over = fillOverrides_.find(unit);
+    if (it == units_.end() && over == fillOverrides_.end()) return std::nullopt;
+    AdUnitBehaviour b = it == units_.end() ? AdUnitBehaviour{} : it->second;
+    if (over != fillOverrides_.end()) b.fills = over->second;
+    return b;
 }
 
 void AdNetwork::setRecordFolder(const std::string& folder) { folder_ = folder; }
@@ -144,12 +142,12 @@ void AdNetwork::record(AdFormat format, const std::string& unit, const AdRequest
 }
 
 AdError AdNetwork::errorFor(const std::string& unit) const {
-    if (!units_.count(unit)) return {kUnknownUnit, "no ad unit \"" + unit + "\" on the house network"};
+    if (!this->unit(unit)) return {kUnknownUnit, "no ad unit \"" + unit + "\" on the house network"};
     return {kNoFill, "no fill for \"" + unit + "\""};
 }
 
 double AdNetwork::videoSecondsOf(const std::string& unit) const {
-    const AdUnitBehaviour* b = this->unit(unit);
+    auto b = this->unit(unit);
     return b ? b->videoSeconds : AdUnitBehaviour{}.videoSeconds;
 }
 
@@ -165,7 +163,7 @@ void AdNetwork::startLoad(AdObject& ad, const AdRequest& request, const std::str
         return;
     }
     record(ad.format(), ad.unitId(), request, more);
-    const AdUnitBehaviour* b = unit(ad.unitId());
+    const std::optional<AdUnitBehaviour> b = unit(ad.unitId());
     const bool fills = b && b->fills;
     const double seconds = b ? b->loadSeconds : kUnknownUnitSeconds;
     AdError e = fills ? AdError{} : errorFor(ad.unitId());
@@ -316,6 +314,7 @@ void AdNetwork::putUp(const std::shared_ptr<AdObject>& ad, double videoSeconds) 
     coveringCard_ = nextCard_++ % kHouseCards;
     rewardGranted_ = false;
     videoEndsAt_ = engine_.time().realTime() + videoSeconds;
+    videoLength_ = videoSeconds;
     // As on a phone, the game stands still behind a full-screen ad and its
     // application is paused (on the next frame, outside whatever showed it).
     engine_.time().setHeld(true);
@@ -448,6 +447,7 @@ std::vector<AdNetwork::OnScreen> AdNetwork::onScreen() const {
         const float side = std::max(40.0f, H * 0.09f);
         o.close = {W - side * 1.3f, H - side * 1.3f, side, side};
         o.secondsLeft = std::max(0.0, videoEndsAt_ - engine_.time().realTime());
+        o.videoSeconds = videoLength_;
         o.rewardEarned = rewardGranted_;
         o.card = coveringCard_;
         out.push_back(o);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -221,10 +222,12 @@ public:
     using AppOpenLoaded = std::function<void(std::shared_ptr<AppOpenAd>, const AdError*)>;
     void loadAppOpen(const std::string& unit, ScreenOrientation orientation, const AdRequest& request, AppOpenLoaded done);
 
-    // What each ad-unit id does. Known ids keep their timings when only the fill changes.
+    // What each ad-unit id does (scene data). setFills overrides the fill of
+    // one id whatever the scene data says, before or after it loads (scripts, tests).
     void setUnit(const std::string& unit, AdUnitBehaviour behaviour);
     void setFills(const std::string& unit, bool fills);
-    const AdUnitBehaviour* unit(const std::string& unit) const;
+    // Null for an id the network does not know.
+    std::optional<AdUnitBehaviour> unit(const std::string& unit) const;
 
     // ad-requests.jsonl goes into this folder (appended, one JSON object a
     // line); empty: the lines are kept in memory only.
@@ -246,6 +249,7 @@ public:
         Rect close;        // the close control (full-screen ads)
         bool fullScreen = false;
         double secondsLeft = 0;   // rewarded: until the reward is granted
+        double videoSeconds = 0;  // rewarded: the whole video
         bool rewardEarned = false;
         int card = 0;      // which of the house cards it shows
     };
@@ -288,6 +292,7 @@ private:
     bool initializing_ = false;
     std::vector<std::function<void()>> initWaiters_;
     std::map<std::string, AdUnitBehaviour> units_;
+    std::map<std::string, bool> fillOverrides_;
     std::string folder_;
     bool writeFailureTold_ = false;
     std::vector<std::string> lines_;
@@ -304,6 +309,7 @@ private:
     // The full-screen ad on screen.
     std::shared_ptr<AdObject> covering_;
     double videoEndsAt_ = 0;  // real time
+    double videoLength_ = 0;
     bool rewardGranted_ = false;
     bool pausedByAd_ = false;
     int nextCard_ = 0;

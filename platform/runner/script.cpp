@@ -6,9 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ads/ad_network.h"
+
 namespace engine {
 
 namespace {
+
+constexpr const char* kAdFormats = "interstitial, rewarded, rewarded_interstitial, banner, app_open";
 
 struct Token {
     std::string text;
@@ -301,9 +305,56 @@ Command parseLine(const LineParser& p, const std::vector<Token>& t) {
             p.count(t, 2, 1, 1, "expect scene NAME");
             c.kind = K::ExpectScene;
             c.name = t[2].text;
+        } else if (s == "ad-request") {
+            p.count(t, 2, 2, 64, "expect ad-request FORMAT UNIT [KEY=VALUE ...|none]");
+            c.kind = K::ExpectAdRequest;
+            AdFormat f;
+            if (!adFormatNamed(t[2].text, f)) p.fail("unknown ad format \"" + t[2].text + "\" (" + kAdFormats + ")");
+            c.value = t[2].text;
+            c.name = t[3].text;
+            if (t.size() > 4) {
+                c.checkExtras = true;
+                if (t.size() == 5 && !t[4].quoted && t[4].text == "none") return c;
+                for (size_t k = 4; k < t.size(); ++k) {
+                    size_t eq = t[k].text.find('=');
+                    if (eq == std::string::npos || eq == 0) p.fail("expect ad-request: expected KEY=VALUE or none, found \"" + t[k].text + "\"");
+                    c.extras.emplace_back(t[k].text.substr(0, eq), t[k].text.substr(eq + 1));
+                }
+            }
+        } else if (s == "ad-requests" || s == "events") {
+            p.count(t, 2, 1, 1, s == "events" ? "expect events N" : "expect ad-requests N");
+            c.kind = s == "events" ? K::ExpectEvents : K::ExpectAdRequests;
+            c.integer = p.integer(t[2], ("expect " + s).c_str(), 0, INT32_MAX);
+        } else if (s == "ad") {
+            p.count(t, 2, 1, 1, "expect ad FORMAT|none");
+            c.kind = K::ExpectAd;
+            AdFormat f;
+            if (t[2].text != "none" && !adFormatNamed(t[2].text, f))
+                p.fail("unknown ad format \"" + t[2].text + "\" (" + kAdFormats + ", none)");
+            c.value = t[2].text;
+        } else if (s == "event") {
+            p.count(t, 2, 1, 1, "expect event \"NAME\"");
+            c.kind = K::ExpectEvent;
+            c.name = t[2].text;
         } else {
-            p.fail("unknown expectation \"" + s + "\" (log, active, pref, state, scene)");
+            p.fail("unknown expectation \"" + s + "\" (log, active, pref, state, scene, ad-request, ad-requests, ad, event, events)");
         }
+    } else if (w == "ads") {
+        const std::string& s = sub("ads fill|fail UNIT | ads close | ads watch");
+        if (s == "fill" || s == "fail") {
+            p.count(t, 2, 1, 1, "ads fill|fail UNIT");
+            c.kind = s == "fill" ? K::AdsFill : K::AdsFail;
+            c.name = t[2].text;
+        } else if (s == "close" || s == "watch") {
+            p.count(t, 2, 0, 0, s == "close" ? "ads close" : "ads watch");
+            c.kind = s == "close" ? K::AdsClose : K::AdsWatch;
+        } else {
+            p.fail("unknown ads command \"" + s + "\" (fill, fail, close, watch)");
+        }
+    } else if (w == "analytics") {
+        p.count(t, 1, 1, 1, "analytics available|unavailable");
+        c.kind = K::AnalyticsAnswer;
+        c.flag = p.onOff(t[1], "analytics", "available", "unavailable");
     } else if (w == "dump") {
         p.count(t, 1, 0, 1, "dump [PATH]");
         c.kind = K::Dump;
@@ -340,13 +391,17 @@ bool Command::needsScene() const {
         case K::Load:
         case K::TimeScale:
         case K::ExpectPref:
-        case K::ExpectState: return false;
+        case K::ExpectState:
+        case K::AdsFill:
+        case K::AdsFail:
+        case K::AnalyticsAnswer: return false;
         default: return true;
     }
 }
 
 bool Command::isExpectation() const {
-    return kind == K::ExpectLog || kind == K::ExpectActive || kind == K::ExpectPref || kind == K::ExpectState || kind == K::ExpectScene;
+    return kind == K::ExpectLog || kind == K::ExpectActive || kind == K::ExpectPref || kind == K::ExpectState || kind == K::ExpectScene ||
+           kind == K::ExpectAdRequest || kind == K::ExpectAdRequests || kind == K::ExpectAd || kind == K::ExpectEvent || kind == K::ExpectEvents;
 }
 
 Script parseScript(std::string_view text, const std::string& fileName) {

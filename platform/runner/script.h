@@ -57,6 +57,16 @@ struct Command {
         ExpectScene,
         Dump,
         Screenshot,
+        AdsFill,           // ads fill UNIT
+        AdsFail,           // ads fail UNIT
+        AdsClose,          // ads close
+        AdsWatch,          // ads watch
+        AnalyticsAnswer,   // analytics available|unavailable
+        ExpectAdRequest,   // expect ad-request FORMAT UNIT [KEY=VALUE ...|none]
+        ExpectAdRequests,  // expect ad-requests N
+        ExpectAd,          // expect ad FORMAT|none
+        ExpectEvent,       // expect event "NAME"
+        ExpectEvents,      // expect events N
     };
     Kind kind = Kind::Dump;
     int line = 0;
@@ -71,6 +81,9 @@ struct Command {
     double number = 0;    // seconds, time scale
     bool flag = false;    // network on, expected active, expected pref absent
     CallArg arg;
+    // expect ad-request: the extras the request must carry exactly (checkExtras), in any order.
+    std::vector<std::pair<std::string, std::string>> extras;
+    bool checkExtras = false;
 
     // Runs frames (the only commands during which game time passes).
     bool advancesTime() const { return kind == Kind::Wait || kind == Kind::Frames || kind == Kind::Scrub; }

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <fstream>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/runner/script.h"
 #include "platform/runner/state_registry.h"
@@ -354,6 +357,78 @@ private:
         }
     }
 
+    // The lines of ad-requests.jsonl or events.jsonl: the file in the save
+    // folder when there is one (what a player's machine keeps), else the client's own copy.
+    static std::vector<std::string> recordLines(const std::string& file, const std::vector<std::string>& kept) {
+        if (file.empty()) return kept;
+        std::vector<std::string> out;
+        std::ifstream in(file, std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) out.push_back(line);
+        return out;
+    }
+
+    static bool requestMatches(const nlohmann::json& j, const Command& c) {
+        if (!j.is_object() || j.value("format", "") != c.value || j.value("unit", "") != c.name) return false;
+        if (!c.checkExtras) return true;
+        const nlohmann::json& extras = j.contains("extras") ? j["extras"] : nlohmann::json::object();
+        if (!extras.is_object() || extras.size() != c.extras.size()) return false;
+        for (auto& [k, v] : c.extras)
+            if (!extras.contains(k) || extras[k] != v) return false;
+        return true;
+    }
+
+    // Like expect log: a line after the one the previous expectation of its kind matched.
+    void expectRecord(const Command& c, bool requests) {
+        const std::vector<std::string> lines =
+            requests ? recordLines(e_.services().ads->recordFile(), e_.services().ads->requestLines())
+                     : recordLines(e_.services().analytics->recordFile(), e_.services().analytics->eventLines());
+        size_t& cursor = requests ? adCursor_ : eventCursor_;
+        for (size_t i = cursor; i < lines.size(); ++i) {
+            nlohmann::json j = nlohmann::json::parse(lines[i], nullptr, false);
+            if (requests ? requestMatches(j, c) : (j.is_object() && j.value("name", "") == c.name)) {
+                cursor = i + 1;
+                return;
+            }
+        }
+        std::string seen;
+        for (size_t i = cursor; i < lines.size() && i < cursor + 8; ++i) seen += "\n    " + lines[i];
+        fail(kExitExpectationFailed, &c,
+             std::string(requests ? "no such request" : "no such event") + (cursor ? " after the last one matched" : "") +
+                 (seen.empty() ? "; none since" : "; since then:" + seen));
+    }
+
+    void expectCount(const Command& c, bool requests) {
+        const size_t n = requests ? recordLines(e_.services().ads->recordFile(), e_.services().ads->requestLines()).size()
+                                  : recordLines(e_.services().analytics->recordFile(), e_.services().analytics->eventLines()).size();
+        if (int64_t(n) != c.integer)
+            fail(kExitExpectationFailed, &c, std::to_string(n) + (requests ? " requests" : " events") + " were recorded");
+    }
+
+    void adsOnScreen(const Command& c) {
+        AdNetwork& ads = *e_.services().ads;
+        switch (c.kind) {
+            case K::AdsFill: ads.setFills(c.name, true); break;
+            case K::AdsFail: ads.setFills(c.name, false); break;
+            case K::AdsClose:
+                if (!ads.closeFullScreen()) fail(kExitExpectationFailed, &c, "no full-screen ad is on screen");
+                break;
+            case K::AdsWatch:
+                if (!ads.watchToEnd())
+                    fail(kExitExpectationFailed, &c,
+                         ads.fullScreenAd() ? std::string("the ad on screen is an ") + adFormatName(ads.fullScreenAd()->format()) + ", not a rewarded one"
+                                            : std::string("no rewarded video is on screen"));
+                break;
+            case K::ExpectAd: {
+                const AdObject* up = ads.fullScreenAd();
+                std::string seen = up ? adFormatName(up->format()) : "none";
+                if (seen != c.value) fail(kExitExpectationFailed, &c, "the full-screen ad on screen: " + seen);
+                break;
+            }
+            default: break;
+        }
+    }
+
     static void dumpObject(const GameObject& o, int depth, std::string& out) {
         std::string pad(size_t(depth) * 2, ' ');
         out += pad + o.name() + " [" + (o.activeInHierarchy() ? "active" : o.activeSelf() ? "inactive: a parent is off" : "inactive") + "]";
@@ -443,6 +518,18 @@ private:
             case K::ExpectPref:
             case K::ExpectState:
             case K::ExpectScene: expect(c); break;
+            case K::AdsFill:
+            case K::AdsFail:
+            case K::AdsClose:
+            case K::AdsWatch:
+            case K::ExpectAd: adsOnScreen(c); break;
+            case K::AnalyticsAnswer:
+                e_.services().analytics->setAnswer(c.flag ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
+                break;
+            case K::ExpectAdRequest: expectRecord(c, true); break;
+            case K::ExpectEvent: expectRecord(c, false); break;
+            case K::ExpectAdRequests: expectCount(c, true); break;
+            case K::ExpectEvents: expectCount(c, false); break;
             case K::Dump: dump(c); break;
             case K::Screenshot: {
                 std::string why;
@@ -462,6 +549,8 @@ private:
     bool sceneReady_ = false;
     bool started_ = false;
     uint64_t logCursor_ = 0;
+    size_t adCursor_ = 0;
+    size_t eventCursor_ = 0;
     int logMatchLine_ = 0;
     Vec2 pointer_;
     Clock::time_point lastFrame_, deadline_;

@@ -68,6 +68,12 @@ TEST(Script, ProblemsNameTheFileAndLine) {
         {"pointer down 1 2\npointer down 3 4", "s.script:2: pointer down while the pointer is already down"},
         {"scrub Arm 1", "s.script:1: scrub moves a pressed pointer"},
         {"\"seed\" 1", "s.script:1: a line starts with a command name"},
+        {"ads skip", "s.script:1: unknown ads command \"skip\""},
+        {"ads fill", "s.script:1: expected: ads fill|fail UNIT"},
+        {"analytics off", "s.script:1: analytics: expected available or unavailable"},
+        {"expect ad-request banana x", "s.script:1: unknown ad format \"banana\""},
+        {"expect ad-request banner x npa", "s.script:1: expect ad-request: expected KEY=VALUE or none"},
+        {"expect ad video", "s.script:1: unknown ad format \"video\""},
     };
     for (const Case& c : cases) {
         try {
@@ -77,6 +83,29 @@ TEST(Script, ProblemsNameTheFileAndLine) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << "for: " << c.text << "\n got: " << e.what();
         }
     }
+}
+
+TEST(Script, AdVerbsAndExpectationsOnTheRequestAndEventFiles) {
+    engine::Script s = parseScript(
+        "ads fail house-a\nads close\nads watch\nanalytics unavailable\n"
+        "expect ad-request interstitial house-a npa=1 \"x=a b\"\nexpect ad-request app_open house-b none\n"
+        "expect ad-request banner house-c\nexpect ad-requests 3\nexpect ad none\nexpect event \"Game Play Level Number   1\"\n",
+        "s.script");
+    ASSERT_EQ(s.commands.size(), 10u);
+    EXPECT_EQ(s.commands[0].kind, Command::Kind::AdsFail);
+    EXPECT_FALSE(s.commands[0].needsScene()) << "the unit can be set before the scene loads";
+    EXPECT_EQ(s.commands[0].name, "house-a");
+    EXPECT_FALSE(s.commands[3].flag);
+    const Command& r = s.commands[4];
+    EXPECT_TRUE(r.isExpectation());
+    EXPECT_EQ(r.value, "interstitial");
+    EXPECT_TRUE(r.checkExtras);
+    EXPECT_EQ(r.extras, (std::vector<std::pair<std::string, std::string>>{{"npa", "1"}, {"x", "a b"}}));
+    EXPECT_TRUE(s.commands[5].checkExtras);
+    EXPECT_TRUE(s.commands[5].extras.empty());
+    EXPECT_FALSE(s.commands[6].checkExtras);
+    EXPECT_EQ(s.commands[7].integer, 3);
+    EXPECT_EQ(s.commands[9].name, "Game Play Level Number   1");
 }
 
 TEST(Script, AMissingFileIsAScriptError) { EXPECT_THROW(engine::loadScript("/nonexistent/dir/x.script"), ScriptError); }

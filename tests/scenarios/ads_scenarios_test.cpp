@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The ad manager in the studio scene, driven through the game's executable.
+class AdsScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("ads-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "save");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int play(const std::string& scriptName) {
+        testing_support::GameRun r = testing_support::runGame(
+            {"--headless", "--scene", "GamePlay", "--save-dir", (dir / "save").string(), "--script",
+             std::string(TATTOO_SOURCE_DIR) + "/tests/scenarios/" + scriptName},
+            dir);
+        if (r.code == -1) ADD_FAILURE() << "cannot start " << TATTOO_BINARY;
+        out = r.out + r.err;
+        return r.code;
+    }
+    std::string tail() const { return out.size() > 3000 ? out.substr(out.size() - 3000) : out; }
+
+    fs::path dir;
+    std::string out;
+};
+
+TEST_F(AdsScenario, TheLoadingScreenFramesAnInterstitialForTwoSeconds) {
+    EXPECT_EQ(play("ads_loading_screen.script"), 0) << tail();
+    // The requests went to the file, not to the log.
+    EXPECT_TRUE(fs::exists(dir / "save" / "ad-requests.jsonl"));
+    EXPECT_TRUE(fs::exists(dir / "save" / "events.jsonl"));
+    EXPECT_EQ(out.find("house-interstitial"), std::string::npos) << "no log line names a request";
+}
+
+TEST_F(AdsScenario, FailingIdsRotateAndTheNextShowStartsFromTheFirst) { EXPECT_EQ(play("ads_rotation.script"), 0) << tail(); }
+
+TEST_F(AdsScenario, AVideoWatchedToTheEndRevivesAFailedLevel) { EXPECT_EQ(play("ads_revive.script"), 0) << tail(); }
+
+}  // namespace
