@@ -158,6 +158,21 @@ void AutoplayBot::step(Engine& e) {
         finish(e);
         return;
     }
+    // A full-screen ad covers the game: like a player, close it after a moment
+    // (a rewarded video is left to run to its end first).
+    if (engine::AdNetwork* ads = e.services().ads.get(); ads && ads->fullScreenAd()) {
+        if (adSeenAt_ < 0) adSeenAt_ = e.time().realTime();
+        auto shown = ads->onScreen();
+        const auto& up = shown.back();
+        const bool videoRunning = (up.format == engine::AdFormat::Rewarded || up.format == engine::AdFormat::RewardedInterstitial) && !up.rewardEarned;
+        if (!videoRunning && e.time().realTime() - adSeenAt_ >= kAdLookSeconds) {
+            e.log().write("autoplay: closes the ad");
+            e.services().input->tap(up.close.center());
+            adSeenAt_ = -1;
+        }
+        return;
+    }
+    adSeenAt_ = -1;
     UIHelper* ui = UIHelper::Instance.get();
     SelectedLevelCustomers* director = SelectedLevelCustomers::Instance.get();
     if (phase_ != Phase::WaitForLevel && (!ui || !director)) {

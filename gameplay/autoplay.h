@@ -27,6 +27,7 @@ public:
     // A bot that ends its run (headless, alone) gives up after this many seconds
     // of the run's clock, so a level that cannot end does not keep it running.
     static constexpr double kGiveUpSeconds = 600;
+    static constexpr double kAdLookSeconds = 1;  // how long the bot looks at an ad before closing it
 
     explicit AutoplayBot(bool quitWhenDone = false) : quitWhenDone_(quitWhenDone) {}
 
@@ -64,6 +65,7 @@ private:
     bool succeeded_ = false, failed_ = false, gaveUp_ = false;
     bool picked_ = false;
     double startedAt_ = -1;
+    double adSeenAt_ = -1;  // real time a full-screen ad came up
     bool holding_ = false;
     engine::Vec2 pointer_;
     float swirl_ = 0;

@@ -22,11 +22,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    int play(const std::string& scriptName) {
-        testing_support::GameRun r = testing_support::runGame(
-            {"--headless", "--scene", "GamePlay", "--save-dir", (dir / "save").string(), "--script",
-             std::string(TATTOO_SOURCE_DIR) + "/tests/scenarios/" + scriptName},
-            dir);
+    int play(const std::string& scriptName, bool autoplay = false) {
+        std::vector<std::string> args = {"--headless", "--scene", "GamePlay", "--save-dir", (dir / "save").string(), "--script",
+                                         std::string(TATTOO_SOURCE_DIR) + "/tests/scenarios/" + scriptName};
+        if (autoplay) args.push_back("--autoplay");
+        testing_support::GameRun r = testing_support::runGame(std::move(args), dir);
         if (r.code == -1) ADD_FAILURE() << "cannot start " << TATTOO_BINARY;
         out = r.out + r.err;
         return r.code;
@@ -48,5 +48,9 @@ TEST_F(AdsScenario, TheLoadingScreenFramesAnInterstitialForTwoSeconds) {
 TEST_F(AdsScenario, FailingIdsRotateAndTheNextShowStartsFromTheFirst) { EXPECT_EQ(play("ads_rotation.script"), 0) << tail(); }
 
 TEST_F(AdsScenario, AVideoWatchedToTheEndRevivesAFailedLevel) { EXPECT_EQ(play("ads_revive.script"), 0) << tail(); }
+
+TEST_F(AdsScenario, TheBuiltInPlayerClosesAnAdAndFinishesTheLevel) {
+    EXPECT_EQ(play("ads_autoplay.script", true), 0) << tail();
+}
 
 }  // namespace
