@@ -49,9 +49,11 @@ const char* usageText() {
            "  --seed N             random seed (default 1)\n"
            "  --fps N              frames per second of a headless run (default 60)\n"
            "  --seconds S          run S seconds of real time, then quit\n"
-           "  --save-dir DIR       where settings.sqlite and log.txt live\n"
+           "  --save-dir DIR       where settings.sqlite, log.txt, ad-requests.jsonl and events.jsonl live\n"
            "                       (default $XDG_DATA_HOME/tattoo-studio or ~/.local/share/tattoo-studio)\n"
            "  --network on|off     answer network checks with this instead of asking the machine\n"
+           "  --analytics available|unavailable\n"
+           "                       what the analytics client's readiness check answers (available)\n"
            "  --data DIR           the game's data folder (default $TATTOO_DATA or the source tree's data/)\n"
            "  --state MEMBER=VALUE set a member of the game's shared state before start (LevelMode=FreeMode)\n"
            "  --autoplay           let the built-in player play\n"
@@ -102,6 +104,11 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
         else if (flag == "--save-dir") {
             o.saveDir = value();
             if (o.saveDir.empty()) throw UsageError("--save-dir needs a folder");
+        } else if (flag == "--analytics") {
+            std::string v = value();
+            if (v != "available" && v != "unavailable")
+                throw UsageError("--analytics: expected available or unavailable, found \"" + v + "\"");
+            o.analyticsAvailable = v == "available";
         } else if (flag == "--network") {
             std::string v = value();
             if (v != "on" && v != "off") throw UsageError("--network: expected on or off, found \"" + v + "\"");
@@ -188,6 +195,7 @@ int runMain(int argc, char** argv, RegisterComponents registerComponents) {
     e.setPrefs(std::move(store));
     // Coloured pages the player saves go beside the progress.
     if (saveFolderUsable) PaintCanvas::setSaveFolder(o.saveDir + "/paintings");
+    if (!o.analyticsAvailable) e.services().analytics->setAnswer(DependencyStatus::UnavailableOther);
     // What the ad network was asked for and the analytics events, beside the progress.
     if (saveFolderUsable) {
         e.services().ads->setRecordFolder(o.saveDir);

@@ -25,6 +25,7 @@ struct RunOptions {
     int fps = 60;                   // --fps N: headless frame rate (and the window's target)
     std::string saveDir;            // --save-dir DIR; after start-up, the folder in use (empty: none)
     std::optional<bool> network;    // --network on|off; unset: ask the machine
+    bool analyticsAvailable = true; // --analytics available|unavailable: the analytics client's readiness answer
     std::optional<double> seconds;  // --seconds S: run that long, then quit
     std::string dataDir;            // --data DIR, else $TATTOO_DATA, else the source tree's data/
     // --state MEMBER=VALUE (repeatable): the game's shared state before the first frame,

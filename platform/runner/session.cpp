@@ -69,6 +69,9 @@ public:
         : e_(e), script_(script), cfg_(cfg), fps_(cfg.fps > 0 ? cfg.fps : 60), state_(cfg.state ? *cfg.state : gameState()),
           watch_(std::make_shared<LoadFailureWatch>()) {
         e_.log().addSink(watch_);
+        // A save folder keeps the request and event files of earlier runs: a script speaks of its own run.
+        adCursor_ = adBase_ = adLines().size();
+        eventCursor_ = eventBase_ = eventLines().size();
     }
     ~Session() { e_.log().removeSink(watch_); }
 
@@ -378,12 +381,16 @@ private:
         return true;
     }
 
+    std::vector<std::string> adLines() const { return recordLines(e_.services().ads->recordFile(), e_.services().ads->requestLines()); }
+    std::vector<std::string> eventLines() const {
+        return recordLines(e_.services().analytics->recordFile(), e_.services().analytics->eventLines());
+    }
+
     // Like expect log: a line after the one the previous expectation of its kind matched.
     void expectRecord(const Command& c, bool requests) {
-        const std::vector<std::string> lines =
-            requests ? recordLines(e_.services().ads->recordFile(), e_.services().ads->requestLines())
-                     : recordLines(e_.services().analytics->recordFile(), e_.services().analytics->eventLines());
+        const std::vector<std::string> lines = requests ? adLines() : eventLines();
         size_t& cursor = requests ? adCursor_ : eventCursor_;
+        const size_t base = requests ? adBase_ : eventBase_;
         for (size_t i = cursor; i < lines.size(); ++i) {
             nlohmann::json j = nlohmann::json::parse(lines[i], nullptr, false);
             if (requests ? requestMatches(j, c) : (j.is_object() && j.value("name", "") == c.name)) {
@@ -394,15 +401,15 @@ private:
         std::string seen;
         for (size_t i = cursor; i < lines.size() && i < cursor + 8; ++i) seen += "\n    " + lines[i];
         fail(kExitExpectationFailed, &c,
-             std::string(requests ? "no such request" : "no such event") + (cursor ? " after the last one matched" : "") +
+             std::string(requests ? "no such request" : "no such event") + (cursor > base ? " after the last one matched" : " in this run") +
                  (seen.empty() ? "; none since" : "; since then:" + seen));
     }
 
     void expectCount(const Command& c, bool requests) {
-        const size_t n = requests ? recordLines(e_.services().ads->recordFile(), e_.services().ads->requestLines()).size()
-                                  : recordLines(e_.services().analytics->recordFile(), e_.services().analytics->eventLines()).size();
+        const size_t all = requests ? adLines().size() : eventLines().size(), base = requests ? adBase_ : eventBase_;
+        const size_t n = all > base ? all - base : 0;
         if (int64_t(n) != c.integer)
-            fail(kExitExpectationFailed, &c, std::to_string(n) + (requests ? " requests" : " events") + " were recorded");
+            fail(kExitExpectationFailed, &c, std::to_string(n) + (requests ? " requests" : " events") + " were recorded in this run");
     }
 
     void adsOnScreen(const Command& c) {
@@ -549,8 +556,8 @@ private:
     bool sceneReady_ = false;
     bool started_ = false;
     uint64_t logCursor_ = 0;
-    size_t adCursor_ = 0;
-    size_t eventCursor_ = 0;
+    size_t adCursor_ = 0, adBase_ = 0;
+    size_t eventCursor_ = 0, eventBase_ = 0;
     int logMatchLine_ = 0;
     Vec2 pointer_;
     Clock::time_point lastFrame_, deadline_;

@@ -22,10 +22,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    int play(const std::string& scriptName, bool autoplay = false) {
-        std::vector<std::string> args = {"--headless", "--scene", "GamePlay", "--save-dir", (dir / "save").string(), "--script",
-                                         std::string(TATTOO_SOURCE_DIR) + "/tests/scenarios/" + scriptName};
+    int play(const std::string& scriptName, bool autoplay = false, std::vector<std::string> more = {}) {
+        std::string file = scriptName.find('/') != std::string::npos ? scriptName : std::string(TATTOO_SOURCE_DIR) + "/tests/scenarios/" + scriptName;
+        std::vector<std::string> args = {"--headless", "--scene", "GamePlay", "--save-dir", (dir / "save").string(), "--script", file};
         if (autoplay) args.push_back("--autoplay");
+        args.insert(args.end(), more.begin(), more.end());
         testing_support::GameRun r = testing_support::runGame(std::move(args), dir);
         if (r.code == -1) ADD_FAILURE() << "cannot start " << TATTOO_BINARY;
         out = r.out + r.err;
@@ -48,6 +49,17 @@ TEST_F(AdsScenario, TheLoadingScreenFramesAnInterstitialForTwoSeconds) {
 TEST_F(AdsScenario, FailingIdsRotateAndTheNextShowStartsFromTheFirst) { EXPECT_EQ(play("ads_rotation.script"), 0) << tail(); }
 
 TEST_F(AdsScenario, AVideoWatchedToTheEndRevivesAFailedLevel) { EXPECT_EQ(play("ads_revive.script"), 0) << tail(); }
+
+TEST_F(AdsScenario, WithAnalyticsUnavailableTheGameRunsAndNoEventIsRecorded) {
+    const fs::path script = dir / "level.script";
+    std::ofstream(script) << "state set LevelMode FreeMode\nwait 2\ncall UIManager UIHelper.levelFailFunction\nwait 1\n"
+                             "expect log \"Level Fail\"\nexpect events 0\n";
+    EXPECT_EQ(play(script.string(), false, {"--analytics", "unavailable"}), 0) << tail();
+    EXPECT_EQ(play(script.string(), false, {}), 1) << "the same run with analytics records the level's events";
+    EXPECT_EQ(play(script.string(), false, {"--analytics", "unavailable"}), 0)
+        << "expectations speak of their own run, not of the earlier runs the save folder keeps\n"
+        << tail();
+}
 
 TEST_F(AdsScenario, TheBuiltInPlayerClosesAnAdAndFinishesTheLevel) {
     EXPECT_EQ(play("ads_autoplay.script", true), 0) << tail();
