@@ -5,11 +5,9 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
-#include <fstream>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/runner/ad_commands.h"
 #include "platform/runner/script.h"
 #include "platform/runner/state_registry.h"
 #include "platform/core/engine.h"
@@ -69,9 +67,6 @@ public:
         : e_(e), script_(script), cfg_(cfg), fps_(cfg.fps > 0 ? cfg.fps : 60), state_(cfg.state ? *cfg.state : gameState()),
           watch_(std::make_shared<LoadFailureWatch>()) {
         e_.log().addSink(watch_);
-        // A save folder keeps the request and event files of earlier runs: a script speaks of its own run.
-        adCursor_ = adBase_ = adLines().size();
-        eventCursor_ = eventBase_ = eventLines().size();
     }
     ~Session() { e_.log().removeSink(watch_); }
 
@@ -360,82 +355,6 @@ private:
         }
     }
 
-    // The lines of ad-requests.jsonl or events.jsonl: the file in the save
-    // folder when there is one (what a player's machine keeps), else the client's own copy.
-    static std::vector<std::string> recordLines(const std::string& file, const std::vector<std::string>& kept) {
-        if (file.empty()) return kept;
-        std::vector<std::string> out;
-        std::ifstream in(file, std::ios::binary);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) out.push_back(line);
-        return out;
-    }
-
-    static bool requestMatches(const nlohmann::json& j, const Command& c) {
-        if (!j.is_object() || j.value("format", "") != c.value || j.value("unit", "") != c.name) return false;
-        if (!c.checkExtras) return true;
-        const nlohmann::json& extras = j.contains("extras") ? j["extras"] : nlohmann::json::object();
-        if (!extras.is_object() || extras.size() != c.extras.size()) return false;
-        for (auto& [k, v] : c.extras)
-            if (!extras.contains(k) || extras[k] != v) return false;
-        return true;
-    }
-
-    std::vector<std::string> adLines() const { return recordLines(e_.services().ads->recordFile(), e_.services().ads->requestLines()); }
-    std::vector<std::string> eventLines() const {
-        return recordLines(e_.services().analytics->recordFile(), e_.services().analytics->eventLines());
-    }
-
-    // Like expect log: a line after the one the previous expectation of its kind matched.
-    void expectRecord(const Command& c, bool requests) {
-        const std::vector<std::string> lines = requests ? adLines() : eventLines();
-        size_t& cursor = requests ? adCursor_ : eventCursor_;
-        const size_t base = requests ? adBase_ : eventBase_;
-        for (size_t i = cursor; i < lines.size(); ++i) {
-            nlohmann::json j = nlohmann::json::parse(lines[i], nullptr, false);
-            if (requests ? requestMatches(j, c) : (j.is_object() && j.value("name", "") == c.name)) {
-                cursor = i + 1;
-                return;
-            }
-        }
-        std::string seen;
-        for (size_t i = cursor; i < lines.size() && i < cursor + 8; ++i) seen += "\n    " + lines[i];
-        fail(kExitExpectationFailed, &c,
-             std::string(requests ? "no such request" : "no such event") + (cursor > base ? " after the last one matched" : " in this run") +
-                 (seen.empty() ? "; none since" : "; since then:" + seen));
-    }
-
-    void expectCount(const Command& c, bool requests) {
-        const size_t all = requests ? adLines().size() : eventLines().size(), base = requests ? adBase_ : eventBase_;
-        const size_t n = all > base ? all - base : 0;
-        if (int64_t(n) != c.integer)
-            fail(kExitExpectationFailed, &c, std::to_string(n) + (requests ? " requests" : " events") + " were recorded in this run");
-    }
-
-    void adsOnScreen(const Command& c) {
-        AdNetwork& ads = *e_.services().ads;
-        switch (c.kind) {
-            case K::AdsFill: ads.setFills(c.name, true); break;
-            case K::AdsFail: ads.setFills(c.name, false); break;
-            case K::AdsClose:
-                if (!ads.closeFullScreen()) fail(kExitExpectationFailed, &c, "no full-screen ad is on screen");
-                break;
-            case K::AdsWatch:
-                if (!ads.watchToEnd())
-                    fail(kExitExpectationFailed, &c,
-                         ads.fullScreenAd() ? std::string("the ad on screen is an ") + adFormatName(ads.fullScreenAd()->format()) + ", not a rewarded one"
-                                            : std::string("no rewarded video is on screen"));
-                break;
-            case K::ExpectAd: {
-                const AdObject* up = ads.fullScreenAd();
-                std::string seen = up ? adFormatName(up->format()) : "none";
-                if (seen != c.value) fail(kExitExpectationFailed, &c, "the full-screen ad on screen: " + seen);
-                break;
-            }
-            default: break;
-        }
-    }
-
     static void dumpObject(const GameObject& o, int depth, std::string& out) {
         std::string pad(size_t(depth) * 2, ' ');
         out += pad + o.name() + " [" + (o.activeInHierarchy() ? "active" : o.activeSelf() ? "inactive: a parent is off" : "inactive") + "]";
@@ -529,14 +448,14 @@ private:
             case K::AdsFail:
             case K::AdsClose:
             case K::AdsWatch:
-            case K::ExpectAd: adsOnScreen(c); break;
             case K::AnalyticsAnswer:
-                e_.services().analytics->setAnswer(c.flag ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
+            case K::ExpectAd:
+            case K::ExpectAdRequest:
+            case K::ExpectEvent:
+            case K::ExpectAdRequests:
+            case K::ExpectEvents:
+                if (std::string why = ads_.run(c); !why.empty()) fail(kExitExpectationFailed, &c, why);
                 break;
-            case K::ExpectAdRequest: expectRecord(c, true); break;
-            case K::ExpectEvent: expectRecord(c, false); break;
-            case K::ExpectAdRequests: expectCount(c, true); break;
-            case K::ExpectEvents: expectCount(c, false); break;
             case K::Dump: dump(c); break;
             case K::Screenshot: {
                 std::string why;
@@ -556,8 +475,7 @@ private:
     bool sceneReady_ = false;
     bool started_ = false;
     uint64_t logCursor_ = 0;
-    size_t adCursor_ = 0, adBase_ = 0;
-    size_t eventCursor_ = 0, eventBase_ = 0;
+    AdCommands ads_{e_};
     int logMatchLine_ = 0;
     Vec2 pointer_;
     Clock::time_point lastFrame_, deadline_;

@@ -1,0 +1,101 @@
+#include "platform/runner/ad_commands.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/runner/script.h"
+
+namespace engine {
+
+namespace {
+
+using K = Command::Kind;
+
+// The lines of ad-requests.jsonl or events.jsonl: the file in the save folder
+// when there is one (what a player's machine keeps), else the client's own copy.
+std::vector<std::string> recordLines(const std::string& file, const std::vector<std::string>& kept) {
+    if (file.empty()) return kept;
+    std::vector<std::string> out;
+    std::ifstream in(file, std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+bool requestMatches(const nlohmann::json& j, const Command& c) {
+    if (!j.is_object() || j.value("format", "") != c.value || j.value("unit", "") != c.name) return false;
+    if (!c.checkExtras) return true;
+    const nlohmann::json& extras = j.contains("extras") ? j["extras"] : nlohmann::json::object();
+    if (!extras.is_object() || extras.size() != c.extras.size()) return false;
+    for (auto& [k, v] : c.extras)
+        if (!extras.contains(k) || extras[k] != v) return false;
+    return true;
+}
+
+}  // namespace
+
+AdCommands::AdCommands(Engine& engine) : e_(engine) {
+    adCursor_ = adBase_ = adLines().size();
+    eventCursor_ = eventBase_ = eventLines().size();
+}
+
+std::vector<std::string> AdCommands::adLines() const { return recordLines(e_.services().ads->recordFile(), e_.services().ads->requestLines()); }
+
+std::vector<std::string> AdCommands::eventLines() const {
+    return recordLines(e_.services().analytics->recordFile(), e_.services().analytics->eventLines());
+}
+
+// Like expect log: a line after the one the previous expectation of its kind matched.
+std::string AdCommands::expectRecord(const Command& c, bool requests) {
+    const std::vector<std::string> lines = requests ? adLines() : eventLines();
+    size_t& cursor = requests ? adCursor_ : eventCursor_;
+    const size_t base = requests ? adBase_ : eventBase_;
+    for (size_t i = cursor; i < lines.size(); ++i) {
+        nlohmann::json j = nlohmann::json::parse(lines[i], nullptr, false);
+        if (requests ? requestMatches(j, c) : (j.is_object() && j.value("name", "") == c.name)) {
+            cursor = i + 1;
+            return {};
+        }
+    }
+    std::string seen;
+    for (size_t i = cursor; i < lines.size() && i < cursor + 8; ++i) seen += "\n    " + lines[i];
+    return std::string(requests ? "no such request" : "no such event") + (cursor > base ? " after the last one matched" : " in this run") +
+           (seen.empty() ? "; none since" : "; since then:" + seen);
+}
+
+std::string AdCommands::expectCount(const Command& c, bool requests) const {
+    const size_t all = requests ? adLines().size() : eventLines().size(), base = requests ? adBase_ : eventBase_;
+    const size_t n = all > base ? all - base : 0;
+    if (int64_t(n) == c.integer) return {};
+    return std::to_string(n) + (requests ? " requests" : " events") + " were recorded in this run";
+}
+
+std::string AdCommands::run(const Command& c) {
+    AdNetwork& ads = *e_.services().ads;
+    switch (c.kind) {
+        case K::AdsFill: ads.setFills(c.name, true); return {};
+        case K::AdsFail: ads.setFills(c.name, false); return {};
+        case K::AdsClose: return ads.closeFullScreen() ? std::string() : "no full-screen ad is on screen";
+        case K::AdsWatch:
+            if (ads.watchToEnd()) return {};
+            return ads.fullScreenAd() ? std::string("the ad on screen is an ") + adFormatName(ads.fullScreenAd()->format()) + ", not a rewarded one"
+                                      : std::string("no rewarded video is on screen");
+        case K::AnalyticsAnswer:
+            e_.services().analytics->setAnswer(c.flag ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
+            return {};
+        case K::ExpectAd: {
+            const AdObject* up = ads.fullScreenAd();
+            std::string seen = up ? adFormatName(up->format()) : "none";
+            return seen == c.value ? std::string() : "the full-screen ad on screen: " + seen;
+        }
+        case K::ExpectAdRequest: return expectRecord(c, true);
+        case K::ExpectEvent: return expectRecord(c, false);
+        case K::ExpectAdRequests: return expectCount(c, true);
+        case K::ExpectEvents: return expectCount(c, false);
+        default: return "not an ads or analytics command";
+    }
+}
+
+}  // namespace engine
