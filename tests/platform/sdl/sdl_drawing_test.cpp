@@ -176,6 +176,15 @@ TEST_F(SdlDrawing, ScrollViewClipsItsContent) {
     EXPECT_PRED2(near, at(20, 50), kBlack);
     EXPECT_PRED2(near, at(180, 50), kBlack);
     EXPECT_PRED2(near, at(100, 90), kBlack);
+
+    // A folded-up viewport shows nothing of its content, pixel buffers included.
+    auto& page = object("Canvas/List/Content").addComponent<engine::RawImage>();
+    page.preserveAspect = false;
+    page.buffer = std::make_shared<engine::PixelBuffer>();
+    page.buffer->resize(2, 2, 0x00ff00ff);
+    object("Canvas/List").rect->sizeDelta = {0, 50};
+    render();
+    for (int x : {20, 40, 45, 100, 180}) EXPECT_PRED2(near, at(x, 50), kBlack) << x;
 }
 
 // An effect laid over a camera's picture: after its sprites, inside its viewport.
