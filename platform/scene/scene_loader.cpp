@@ -22,7 +22,6 @@ using nlohmann::json;
 const char* const kObjectKeys[] = {"name", "tag", "active", "survive", "position", "rotation", "scale", "rect", "components", "children", "comment"};
 const char* const kRectKeys[] = {"anchorMin", "anchorMax", "anchor", "pivot", "size"};
 
-std::vector<std::string_view> namesOf(std::initializer_list<std::string_view> a) { return a; }
 template <size_t N>
 std::vector<std::string_view> namesOf(const char* const (&a)[N]) {
     return {std::begin(a), std::end(a)};
@@ -573,7 +572,9 @@ private:
             Where rw = l->where->member("rect");
             readRectObject((*l->j)["rect"], [&](const std::string& k) { return rw.member(k).str(); }, rw.str());
         }
-        for (auto& [key, src] : set) {
+        for (auto& entry : set) {
+            const std::string& key = entry.first;
+            const Source& src = entry.second;  // named, not a structured binding: clang 14 cannot capture those
             ctx_.readingFrom(src.origin, dot);
             if (key == "rect")
                 readRectObject(*src.value, [&](const std::string& k) { return src.place() + "." + k; }, src.place());
