@@ -361,6 +361,11 @@ void AdNetwork::takeDown(bool watched) {
 }
 
 void AdNetwork::deliver() {
+    // A back key that reached the frame without the input system (a script's `key back`) closes the ad too.
+    if (covering_ && engine_.services().backKeyDown) {
+        engine_.services().backKeyDown = false;
+        closeFullScreen();
+    }
     // A rewarded video that has run to its end grants its reward.
     if (covering_ && !rewardGranted_ && (covering_->format() == AdFormat::Rewarded || covering_->format() == AdFormat::RewardedInterstitial) &&
         engine_.time().realTime() >= videoEndsAt_ - 1e-9) {
@@ -453,6 +458,12 @@ std::vector<AdNetwork::OnScreen> AdNetwork::onScreen() const {
         out.push_back(o);
     }
     return out;
+}
+
+bool AdNetwork::takeKey(const KeyInput& k) {
+    if (!covering_) return false;
+    if (k.down && !k.repeat && (k.key == Key::Escape || k.key == Key::Back)) closeFullScreen();
+    return true;
 }
 
 bool AdNetwork::takePointer(const PointerInput& p) {

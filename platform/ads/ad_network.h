@@ -263,6 +263,9 @@ public:
     // Pointer input from the window or a script: true when it lands on an ad
     // (a full-screen ad takes every pointer; its close control closes it).
     bool takePointer(const PointerInput& pointer);
+    // Keys while a full-screen ad covers the game: the back key closes it (a
+    // rewarded video before its end grants nothing), and no key reaches the game.
+    bool takeKey(const KeyInput& key);
 
     // The size of a banner in pixels on the current screen.
     Vec2 bannerPixels(AdSize size) const;

@@ -96,6 +96,8 @@ void InputSystem::handlePointer(const PointerInput& in) {
 }
 
 void InputSystem::handleKey(const KeyInput& in) {
+    // A full-screen ad takes the keys; the back key closes it.
+    if (engine_.services().ads && engine_.services().ads->takeKey(in)) return;
     if (!in.down) return;
     Vec2 dir;
     switch (in.key) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/core/engine.h"
+#include "platform/input/input_system.h"
 
 namespace {
 
@@ -142,6 +143,22 @@ TEST_F(Network, AFullScreenAdHoldsTheGameTakesEveryPointerAndClosesFromItsContro
     EXPECT_FALSE(e.applicationPaused());
     EXPECT_GT(e.time().gameTime(), t);
     EXPECT_FALSE(ad->isLoaded()) << "an ad shows once";
+}
+
+TEST_F(Network, TheBackKeyClosesAFullScreenAdAndNeverReachesTheGame) {
+    ready();
+    auto ad = net.createInterstitial("fills");
+    ad->load(AdRequest{});
+    frames(31);
+    EXPECT_FALSE(net.takeKey(KeyInput{Key::Escape})) << "nothing on screen: the key is the game's";
+    ad->show();
+    EXPECT_TRUE(net.takeKey(KeyInput{Key::Left}));
+    EXPECT_TRUE(net.fullScreenAd());
+    e.services().input->keyDown(Key::Back);
+    InputSystem input(e);
+    frames(1);
+    EXPECT_FALSE(net.fullScreenAd());
+    EXPECT_FALSE(e.services().backKeyDown);
 }
 
 TEST_F(Network, ARewardedVideoGrantsAtTheEndOfItsCountdownAndNotWhenClosedEarly) {
