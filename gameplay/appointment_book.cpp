@@ -17,6 +17,15 @@ void AppointmentBook::describe(engine::Describe<AppointmentBook>& d) {
         .operation("Choose", &B::Choose);
 }
 
+namespace {
+
+std::string capitalised(std::string word) {
+    if (!word.empty() && word[0] >= 'a' && word[0] <= 'z') word[0] = char(word[0] - 'a' + 'A');
+    return word;
+}
+
+}  // namespace
+
 SelectedLevelCustomers* AppointmentBook::director() const {
     if (Director) return Director.get();
     return SelectedLevelCustomers::Instance.get();
@@ -44,7 +53,7 @@ void AppointmentBook::onStart() {
             o->getComponent<engine::Image>()->setSprite(d->Dps[size_t(a)]);
         if (auto* o = card->findChild("Name"); o && o->getComponent<engine::Text>()) o->getComponent<engine::Text>()->setText(nameOf(CustomerNames, a));
         if (auto* o = card->findChild("Job"); o && o->getComponent<engine::Text>())
-            o->getComponent<engine::Text>()->setText(nameOf(BodyPartNames, row->bodyPart));
+            o->getComponent<engine::Text>()->setText(capitalised(nameOf(BodyPartNames, row->bodyPart)));
         if (auto* o = card->findChild("Style"); o && o->getComponent<engine::Image>() && size_t(row->category) < d->PressedTattoCatagoriesSprites.size())
             o->getComponent<engine::Image>()->setSprite(d->PressedTattoCatagoriesSprites[size_t(row->category)]);
     }

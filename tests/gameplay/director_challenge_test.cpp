@@ -260,7 +260,7 @@ TEST_F(ChallengeStudio, AppointmentBookFollowsTheDirector) {
     e.frame(kDt);  // the register opened at start-up; the book starts with it
 
     EXPECT_EQ(book.Cards[3]->findChild("Picture")->getComponent<engine::Image>()->sprite, director->Dps[3]);
-    EXPECT_EQ(book.Cards[3]->findChild("Job")->getComponent<engine::Text>()->text, "back");
+    EXPECT_EQ(book.Cards[3]->findChild("Job")->getComponent<engine::Text>()->text, "Back");
     EXPECT_EQ(shownQueue(), (std::vector<bool>{true, false, false, false})) << "opens framing the appointment held";
     EXPECT_EQ(details.getComponent<engine::Text>()->text, "Ada\nFlowers on the #10") << "a name the book lacks shows as its number";
 

@@ -24,8 +24,9 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Exit code; the game's output is kept in `out`.
-    int play(const std::string& scriptName, bool autoplay) {
+    int play(const std::string& scriptName, bool autoplay, const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = {"--headless", "--scene", "GamePlay", "--save-dir", (dir / "save").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
         if (!scriptName.empty()) {
             args.push_back("--script");
             args.push_back(std::string(TATTOO_SOURCE_DIR) + "/tests/scenarios/" + scriptName);
@@ -56,6 +57,29 @@ TEST_F(LevelScenario, InkingWithoutLiftingFailsTheLevel) { EXPECT_EQ(play("level
 
 TEST_F(LevelScenario, PauseMidInkingCannotFailAndTheLevelGoesOnAfterwards) {
     EXPECT_EQ(play("level_pause_mid_inking.script", true), 0) << tail();
+}
+
+TEST_F(LevelScenario, AutoplayBooksAnAppointmentAndPlaysAChallengeLevelToSuccess) {
+    EXPECT_EQ(play("level_challenge_mode.script", true), 0) << tail();
+}
+
+TEST_F(LevelScenario, TheRegistersControlsBookAndCallTheCustomerIn) { EXPECT_EQ(play("challenge_register.script", false), 0) << tail(); }
+
+// No script: the bot alone books, plays and ends the run with the level
+// (--seconds only lets it run unpaced, and is far off).
+TEST_F(LevelScenario, AHeadlessBotAloneEndsAChallengeLevelInSuccess) {
+    EXPECT_EQ(play("", true, {"--state", "LevelMode=ChallengeMode", "--seconds", "900"}), 0) << tail();
+    EXPECT_NE(out.find("autoplay: booking appointment 0"), std::string::npos) << tail();
+    EXPECT_NE(out.find("autoplay: the level succeeded"), std::string::npos) << tail();
+    EXPECT_EQ(out.find("autoplay: gave up"), std::string::npos) << tail();
+}
+
+// Alone and headless the bot ends the run; on a scene whose level can never
+// end it gives up instead of running on (--seconds only lets it run unpaced).
+TEST_F(LevelScenario, AHeadlessBotAloneGivesUpOnALevelThatCannotEnd) {
+    play("", true, {"--scene", "Sandbox", "--seconds", "900"});
+    EXPECT_NE(out.find("error: autoplay: gave up: the level has not ended after 600 s (wait for the level)"), std::string::npos) << tail();
+    EXPECT_NE(out.find("600.017\tautoplay: finished"), std::string::npos) << tail();
 }
 
 }  // namespace
