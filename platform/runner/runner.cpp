@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 
 #include "platform/runner/script.h"
 #include "platform/runner/session.h"
@@ -46,7 +47,7 @@ const char* usageText() {
            "  --headless           no window; the log goes to standard output\n"
            "  --scene NAME|INDEX   the scene to start with (default: build index 0)\n"
            "  --script FILE        run a scenario script (see docs/engine.md)\n"
-           "  --seed N             random seed (default 1)\n"
+           "  --seed N             random seed (default: 1 headless or with a script, fresh in a window)\n"
            "  --fps N              frames per second of a headless run (default 60)\n"
            "  --seconds S          run S seconds of real time, then quit\n"
            "  --save-dir DIR       where settings.sqlite, log.txt, ad-requests.jsonl and events.jsonl live\n"
@@ -169,7 +170,7 @@ int runMain(int argc, char** argv, RegisterComponents registerComponents) {
         }
     }
 
-    Engine e(EngineConfig{o.dataDir, o.seed});
+    Engine e(EngineConfig{o.dataDir, o.seed.value_or(1)});
     e.log().addSink(std::make_shared<StreamLogSink>(stdout, stderr));
     registerComponents(e.registry());
     for (auto& [member, value] : o.state) {
@@ -219,6 +220,13 @@ int runMain(int argc, char** argv, RegisterComponents registerComponents) {
             e.log().addSink(file);
         else
             e.log().error("the game log " + o.saveDir + "/log.txt cannot be written; it goes to standard output only");
+    }
+    // A player in a window meets a different customer each start; headless and scripted runs repeat.
+    if (windowed && !script && !o.seed) {
+        // 63 bits, so the logged number is one --seed accepts.
+        uint64_t fresh = ((uint64_t(std::random_device{}()) << 32) ^ std::random_device{}()) & uint64_t(INT64_MAX);
+        e.random().setSeed(fresh);
+        e.log().write("seed " + std::to_string(fresh) + " (--seed " + std::to_string(fresh) + " repeats this run)");
     }
     if (hooks.onEngineReady) hooks.onEngineReady(e, o);
 

@@ -21,7 +21,7 @@ struct RunOptions {
     bool headless = false;
     std::string scene;              // --scene NAME|INDEX; empty: build index 0
     std::string scriptFile;         // --script FILE
-    uint64_t seed = 1;              // --seed N
+    std::optional<uint64_t> seed;   // --seed N; unset: 1 headless or under a script, fresh in a window
     int fps = 60;                   // --fps N: headless frame rate (and the window's target)
     std::string saveDir;            // --save-dir DIR; after start-up, the folder in use (empty: none)
     std::optional<bool> network;    // --network on|off; unset: ask the machine

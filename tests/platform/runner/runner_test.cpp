@@ -24,7 +24,8 @@ TEST(RunOptions, ParsesEveryFlag) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, "GamePlay");
     EXPECT_EQ(o.scriptFile, "a.script");
-    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.seed, std::optional<uint64_t>(42));
+    EXPECT_FALSE(parseRunOptions({}).seed);
     EXPECT_EQ(o.fps, 30);
     EXPECT_EQ(o.saveDir, "/tmp/s");
     EXPECT_EQ(o.network, std::optional<bool>(false));
@@ -69,6 +70,7 @@ TEST(RunHooks, AWindowPlugsInAndItsRunLogsToTheSaveFolder) {
     RunHooks saved = runHooks();
     RunOptions seen;
     bool linksAreReal = false;
+    uint32_t firstDraw = 0;
     runHooks().makeWindow = [&](Engine& e, const RunOptions& o) -> std::unique_ptr<FrameStage> {
         seen = o;
         return std::make_unique<FakeWindow>();
@@ -76,6 +78,7 @@ TEST(RunHooks, AWindowPlugsInAndItsRunLogsToTheSaveFolder) {
     runHooks().onEngineReady = [&](Engine& e, const RunOptions&) {
         ++gReadyCalls;
         linksAreReal = dynamic_cast<SystemLinkOpener*>(e.services().links.get()) != nullptr;
+        firstDraw = e.random().next();
         e.log().write("ready before the scene: " + std::to_string(e.roots().size()));
     };
     FakeWindow::draws = 0;
@@ -92,10 +95,22 @@ TEST(RunHooks, AWindowPlugsInAndItsRunLogsToTheSaveFolder) {
     EXPECT_EQ(seen.width, 640);
     EXPECT_TRUE(linksAreReal);
     EXPECT_GE(FakeWindow::draws, 2);
+    EXPECT_NE(firstDraw, Random(1).next()) << "a window run without --seed takes a fresh one";
     std::ifstream logFile(dir / "save" / "log.txt");
     std::stringstream text;
     text << logFile.rdbuf();
     EXPECT_NE(text.str().find("0.000\t0.000\tready before the scene: 0\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("repeats this run)"), std::string::npos) << text.str();
+
+    // With --seed the window run repeats that seed.
+    runHooks().makeWindow = [](Engine&, const RunOptions&) -> std::unique_ptr<FrameStage> { return std::make_unique<FakeWindow>(); };
+    runHooks().onEngineReady = [&](Engine& e, const RunOptions&) { firstDraw = e.random().next(); };
+    args.insert(args.end(), {"--seed", "7"});
+    argv.clear();
+    for (auto& a : args) argv.push_back(a.data());
+    EXPECT_EQ(runMain(int(argv.size()), argv.data(), registerNothing), 0);
+    runHooks() = saved;
+    EXPECT_EQ(firstDraw, Random(7).next());
     EXPECT_TRUE(fs::exists(dir / "save" / "settings.sqlite"));
     fs::remove_all(dir);
 }
@@ -103,10 +118,12 @@ TEST(RunHooks, AWindowPlugsInAndItsRunLogsToTheSaveFolder) {
 TEST(RunHooks, HeadlessRunsMakeNoWindow) {
     RunHooks saved = runHooks();
     bool made = false;
+    uint32_t firstDraw = 0;
     runHooks().makeWindow = [&](Engine&, const RunOptions&) -> std::unique_ptr<FrameStage> {
         made = true;
         return nullptr;
     };
+    runHooks().onEngineReady = [&](Engine& e, const RunOptions&) { firstDraw = e.random().next(); };
     fs::path save = fs::temp_directory_path() / ("runner-headless-" + std::to_string(::getpid()));
     std::vector<std::string> args = {"tattoo-studio", "--headless", "--scene", "Sandbox", "--seconds", "0.05", "--save-dir", save.string()};
     std::vector<char*> argv;
@@ -114,6 +131,7 @@ TEST(RunHooks, HeadlessRunsMakeNoWindow) {
     EXPECT_EQ(runMain(int(argv.size()), argv.data(), registerNothing), 2);  // Sandbox needs BoxCollider2D, not registered here
     runHooks() = saved;
     EXPECT_FALSE(made);
+    EXPECT_EQ(firstDraw, Random(1).next()) << "headless runs keep seed 1";
     fs::remove_all(save);
 }
 
