@@ -59,7 +59,8 @@ Page::Page(int width, int height, std::vector<std::uint8_t> outline, Rgba backgr
     : width_(width),
       height_(height),
       background_(packRgba(background)),
-      colour_(outline.size(), packRgba(background)),
+      paper_(packRgba({background.r, background.g, background.b, 0})),
+      colour_(outline.size(), paper_),
       outline_(std::move(outline)),
       history_(limits),
       dirty_{0, 0, width, height} {
@@ -143,7 +144,7 @@ void Page::labelRegions() {
         std::fill_n(labels_.begin() + run.start, run.length, label);
     }
     regionUniform_.assign(static_cast<std::size_t>(regions) + 1, 1);
-    regionColour_.assign(static_cast<std::size_t>(regions) + 1, background_);
+    regionColour_.assign(static_cast<std::size_t>(regions) + 1, paper_);
 }
 
 std::uint32_t Page::regionAt(int x, int y) const { return contains(x, y) ? labels_[index(x, y)] : 0; }
@@ -161,7 +162,7 @@ Rgba Page::colourAt(int x, int y) const {
         throw std::out_of_range("Page::colourAt: (" + std::to_string(x) + ", " + std::to_string(y) + ") is off the " +
                                 sizeText(width_, height_) + " page");
     }
-    return unpackRgba(colour_[index(x, y)]);
+    return unpackRgba(visible(colour_[index(x, y)]));
 }
 
 Rgba Page::pixelAt(int x, int y) const {
@@ -169,7 +170,7 @@ Rgba Page::pixelAt(int x, int y) const {
         throw std::out_of_range("Page::pixelAt: (" + std::to_string(x) + ", " + std::to_string(y) + ") is off the " +
                                 sizeText(width_, height_) + " page");
     }
-    return outline_[index(x, y)] != 0 ? kOutlineColour : unpackRgba(colour_[index(x, y)]);
+    return outline_[index(x, y)] != 0 ? kOutlineColour : unpackRgba(visible(colour_[index(x, y)]));
 }
 
 void Page::paintRegion(std::uint32_t region, std::uint32_t colour) {
@@ -232,7 +233,9 @@ bool Page::fill(int x, int y, Rgba colour) {
     return true;
 }
 
-bool Page::beginStroke(float x, float y, Rgba colour, float radius) {
+bool Page::beginStroke(float x, float y, Rgba colour, float radius) { return beginStrokeWord(x, y, packRgba(colour), radius); }
+
+bool Page::beginStrokeWord(float x, float y, std::uint32_t colour, float radius) {
     if (stroking_) endStroke();
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius) || radius <= 0.0f) return false;
     if (x < 0.0f || y < 0.0f || x >= static_cast<float>(width_) || y >= static_cast<float>(height_)) return false;
@@ -241,7 +244,7 @@ bool Page::beginStroke(float x, float y, Rgba colour, float radius) {
 
     stroking_ = true;
     strokeRegion_ = region;
-    strokeColour_ = packRgba(colour);
+    strokeColour_ = colour;
     strokeRadius_ = radius;
     strokeWasUniform_ = regionUniform_[region] != 0;
     strokeOldColour_ = regionColour_[region];
@@ -395,8 +398,12 @@ void Page::compositeRect(const Rect& area, std::uint8_t* dst, std::size_t dstStr
         std::uint8_t* out = dst + static_cast<std::size_t>(y) * dstStride;
         std::memcpy(out, colour_.data() + from, rowBytes);
         const std::uint8_t* ink = outline_.data() + from;
+        const std::uint32_t* paint = colour_.data() + from;
         for (int x = 0; x < area.w; ++x) {
-            if (ink[x] != 0) std::memcpy(out + static_cast<std::size_t>(x) * 4, &kInk, 4);
+            if (ink[x] != 0)
+                std::memcpy(out + static_cast<std::size_t>(x) * 4, &kInk, 4);
+            else if (paint[x] == paper_)
+                std::memcpy(out + static_cast<std::size_t>(x) * 4, &background_, 4);
         }
     }
 }

@@ -42,12 +42,18 @@ public:
     Rect regionBounds(std::uint32_t region) const;
     bool isOutline(int x, int y) const { return contains(x, y) && outline_[index(x, y)] != 0; }
 
-    // colourAt: the paint layer alone; pixelAt: what the player sees, outline
-    // on top. Both throw std::out_of_range off the page.
+    // colourAt: the paint layer alone (unpainted paper reads as the
+    // background); pixelAt: what the player sees, outline on top. Both throw
+    // std::out_of_range off the page.
     Rgba colourAt(int x, int y) const;
     Rgba pixelAt(int x, int y) const;
-    // The paint layer as packed Rgba words (see packRgba), row by row.
+    // Unpainted paper, which the eraser brings back, is told apart from ink of
+    // the background's colour: white ink on white paper is still ink.
+    bool isPaper(int x, int y) const { return contains(x, y) && colour_[index(x, y)] == paper_; }
+    // The paint layer as packed Rgba words (see packRgba), row by row; paper
+    // is the word paperWord() (the background colour, fully transparent).
     std::span<const std::uint32_t> paintLayer() const { return colour_; }
+    std::uint32_t paperWord() const { return paper_; }
 
     // Tap-to-fill: recolours the whole region under (x, y). Returns false when
     // nothing changed: a tap on the outline or off the page, or a region that
@@ -61,7 +67,7 @@ public:
     // for a radius that isn't a positive number. strokeTo returns whether any
     // pixel changed; endStroke whether the stroke became a history step.
     bool beginStroke(float x, float y, Rgba colour, float radius);
-    bool beginErase(float x, float y, float radius) { return beginStroke(x, y, background(), radius); }
+    bool beginErase(float x, float y, float radius) { return beginStrokeWord(x, y, paper_, radius); }
     bool strokeTo(float x, float y);
     bool endStroke();
     bool stroking() const { return stroking_; }
@@ -108,6 +114,8 @@ private:
         return std::span<const Span>(spans_).subspan(regionFirstSpan_[region],
                                                      regionFirstSpan_[region + 1] - regionFirstSpan_[region]);
     }
+    bool beginStrokeWord(float x, float y, std::uint32_t colour, float radius);
+    std::uint32_t visible(std::uint32_t word) const { return word == paper_ ? background_ : word; }
     void paintRegion(std::uint32_t region, std::uint32_t colour);
     void restoreFill(const detail::Step& step);
     void paintSegment(double ax, double ay, double bx, double by, bool& changed);
@@ -116,6 +124,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::uint32_t background_ = 0;
+    std::uint32_t paper_ = 0;  // what unpainted pixels hold
     std::vector<std::uint32_t> colour_;
     std::vector<std::uint8_t> outline_;
     std::vector<std::uint32_t> labels_;

@@ -216,7 +216,7 @@ void PaintCanvas::refreshPicture() {
     current_->compositeRect(r, pixels_->pixel(r.x, r.y), pixels_->stride());
     if (paperAlpha < 1) {
         const uint8_t alpha = uint8_t(clampf(paperAlpha, 0, 1) * 255.0f + 0.5f);
-        const uint32_t paper = paint::packRgba(current_->background());
+        const uint32_t paper = current_->paperWord();
         auto layer = current_->paintLayer();
         for (int y = r.y; y < r.bottom(); ++y)
             for (int x = r.x; x < r.right(); ++x)

@@ -115,7 +115,6 @@ TEST_F(PageTest, TapOnOutlineOrOffPageChangesNothing) {
 }
 
 TEST_F(PageTest, RefillWithSameColourAddsNoStep) {
-    EXPECT_FALSE(page.fill(15, 14, kWhite)) << "a fresh page is already the background colour";
     ASSERT_TRUE(page.fill(15, 14, kRed));
     EXPECT_FALSE(page.fill(20, 20, kRed));
     EXPECT_EQ(page.undoSteps(), 1u);
@@ -255,11 +254,31 @@ TEST_F(PageTest, EraserPaintsBackgroundInsideItsRegion) {
     ASSERT_FALSE(changed.empty());
     for (std::size_t i : changed) {
         EXPECT_EQ(regionOf(i), box);
-        EXPECT_EQ(unpackRgba(page.paintLayer()[i]), kWhite);
+        EXPECT_TRUE(page.isPaper(static_cast<int>(i % 48), static_cast<int>(i / 48)));
+        EXPECT_EQ(page.colourAt(static_cast<int>(i % 48), static_cast<int>(i / 48)), kWhite);
     }
     EXPECT_EQ(page.colourAt(26, 14), kTeal);
     ASSERT_TRUE(page.undo());
     EXPECT_EQ(layer(page), before);
+}
+
+// Ink of the paper's colour is still ink; the eraser and undo bring paper back.
+TEST_F(PageTest, BackgroundColouredInkIsNotPaper) {
+    EXPECT_TRUE(page.isPaper(15, 14));
+    ASSERT_TRUE(page.fill(15, 14, kWhite)) << "white on fresh paper is a change";
+    EXPECT_FALSE(page.isPaper(15, 14));
+    EXPECT_EQ(page.colourAt(15, 14), kWhite);
+    EXPECT_EQ(page.pixelAt(15, 14), kWhite);
+    EXPECT_FALSE(page.fill(20, 20, kWhite)) << "and then no change";
+    ASSERT_TRUE(page.beginErase(15.5f, 14.5f, 2.0f));
+    ASSERT_TRUE(page.endStroke());
+    EXPECT_TRUE(page.isPaper(15, 14));
+    EXPECT_FALSE(page.isPaper(20, 20));
+    EXPECT_EQ(page.composite()[(14 * 48 + 15) * 4 + 3], 255) << "paper is drawn as the opaque background";
+    ASSERT_TRUE(page.undo());
+    ASSERT_TRUE(page.undo());
+    EXPECT_TRUE(page.isPaper(15, 14));
+    EXPECT_TRUE(page.fill(15, 14, kWhite)) << "the region is known to be paper again";
 }
 
 TEST_F(PageTest, UndoRedoWalksBackAndForthExactly) {
@@ -295,12 +314,13 @@ TEST_F(PageTest, UndoRedoWalksBackAndForthExactly) {
     }
     EXPECT_FALSE(page.canRedo());
 
-    // Undoing everything leaves a page that is background everywhere again, and
-    // the page must know it: a background fill is then no change.
+    // Undoing everything leaves a page that is paper everywhere again, and the
+    // page must know it: a fill with paper is then no change.
     while (page.undo()) {
     }
-    EXPECT_FALSE(page.fill(15, 14, kWhite));
-    EXPECT_FALSE(page.fill(2, 2, kWhite));
+    const Rgba paper = unpackRgba(page.paperWord());
+    EXPECT_FALSE(page.fill(15, 14, paper));
+    EXPECT_FALSE(page.fill(2, 2, paper));
 }
 
 TEST_F(PageTest, NewStepClearsRedo) {

@@ -348,3 +348,27 @@ TEST_F(CanvasTest, SeeThroughPaperShowsTheSkinButKeepsInkAndOutline) {
     EXPECT_EQ(shown(25, 30).a, 0) << "undone back to paper";
     EXPECT_EQ(canvas->currentPage()->pixelAt(5, 5), kPaper) << "the page itself keeps its paper";
 }
+
+// White ink is ink: on see-through paper it shows white, and only the eraser
+// (or an undo) brings the skin back.
+TEST_F(CanvasTest, WhiteInkShowsWhiteOnSeeThroughPaper) {
+    makeCanvas();
+    canvas->paperAlpha = 0;
+    canvas->ShowPage(testPage("white_ink"));
+    const int white = 17;
+    ASSERT_EQ(ink(white), kPaper) << "the palette's white is the paper's colour";
+    canvas->SelectColour(white);
+    tapPage(25, 30);
+    EXPECT_EQ(shown(25, 30), kPaper) << "a white fill is opaque white";
+    EXPECT_EQ(shown(5, 5).a, 0) << "the unpainted rest stays see-through";
+    EXPECT_EQ(canvas->currentPage()->undoSteps(), 1u) << "white on fresh paper is a change";
+
+    canvas->SelectTool(int(PaintTool::Brush));
+    dragPage({70, 30}, {80, 30});
+    EXPECT_EQ(shown(75, 30), kPaper) << "a white stroke too";
+    canvas->SelectTool(int(PaintTool::Eraser));
+    dragPage({70, 30}, {80, 30});
+    EXPECT_EQ(shown(75, 30).a, 0) << "erased back to the skin";
+    EXPECT_EQ(shown(25, 30), kPaper);
+    EXPECT_EQ(canvas->currentPage()->pixelAt(75, 30), kPaper) << "saved pictures keep white paper";
+}
