@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -143,8 +144,10 @@ public:
     const PrefabFile& prefab(const std::string& name, const std::string& where, const Origin& instanced) {
         auto found = prefabs_.find(name);
         if (found != prefabs_.end()) return *found->second;
-        bool ok = !name.empty() && name.front() != '/' && name.find("..") == std::string::npos && name.find('\\') == std::string::npos;
-        if (!ok) fail(where, "\"" + name + "\" is not a prefab name (a file under prefabs/, without .json)");
+        // A name below prefabs/ and nothing else: no way up, no absolute path, no byte that would cut the file name short.
+        bool ok = !name.empty() && name.front() != '/' && name.find("..") == std::string::npos &&
+                  std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("_-/. ").find(c) != std::string_view::npos; });
+        if (!ok) fail(where, json(name).dump() + " is not a prefab name (a file under prefabs/, without .json)");
         std::string file = "prefabs/" + name + ".json";
         std::ifstream in(engine_.dataPath(file), std::ios::binary);
         if (!in) {

@@ -154,6 +154,8 @@ TEST_F(PrefabFixture, MistakesNameTheFileThePlaceAndTheClosestName) {
         {R"({"objects": [{"prefab": "ui/Buton"}]})",
          "scenes/Test.json: objects[0].prefab: no prefab 'ui/Buton' (prefabs/ui/Buton.json cannot be opened); did you mean 'ui/Button'?"},
         {R"({"objects": [{"prefab": "../scenes/Test"}]})", "scenes/Test.json: objects[0].prefab: \"../scenes/Test\" is not a prefab name"},
+        {R"({"objects": [{"prefab": "/etc/passwd"}]})", "\"/etc/passwd\" is not a prefab name"},
+        {R"({"objects": [{"prefab": "ui/Button\u0000x"}]})", "is not a prefab name"},
         {R"({"objects": [{"prefab": "Loop"}]})", "prefab 'Loop' instances itself (Loop > Loop2 > Loop)"},
     };
     for (auto& c : fatal) {
