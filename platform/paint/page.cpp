@@ -239,15 +239,11 @@ bool Page::beginStrokeWord(float x, float y, std::uint32_t colour, float radius)
     if (stroking_) endStroke();
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius) || radius <= 0.0f) return false;
     if (x < 0.0f || y < 0.0f || x >= static_cast<float>(width_) || y >= static_cast<float>(height_)) return false;
-    const std::uint32_t region = regionAt(static_cast<int>(x), static_cast<int>(y));
-    if (region == 0) return false;
 
     stroking_ = true;
-    strokeRegion_ = region;
     strokeColour_ = colour;
     strokeRadius_ = radius;
-    strokeWasUniform_ = regionUniform_[region] != 0;
-    strokeOldColour_ = regionColour_[region];
+    strokeRegions_.clear();
     strokeBounds_ = {};
     strokeChanges_.clear();
     lastX_ = x;
@@ -266,9 +262,18 @@ bool Page::strokeTo(float x, float y) {
     return changed;
 }
 
+// The first pixel a stroke changes in a region records how the region was
+// and marks it mixed.
+void Page::touchRegion(std::uint32_t region) {
+    for (const Touched& t : strokeRegions_)
+        if (t.region == region) return;
+    strokeRegions_.push_back({region, regionUniform_[region] != 0, regionColour_[region]});
+    regionUniform_[region] = 0;
+}
+
 void Page::paintSegment(double ax, double ay, double bx, double by, bool& changed) {
-    const std::uint32_t region = strokeRegion_;
     const std::uint32_t c = strokeColour_;
+    std::uint32_t lastRegion = 0;
     std::uint32_t* px = colour_.data();
     const std::uint32_t* labels = labels_.data();
     forEachCapsuleSpan(ax, ay, bx, by, strokeRadius_, width_, height_, [&](int y, int x0, int x1) {
@@ -277,7 +282,12 @@ void Page::paintSegment(double ax, double ay, double bx, double by, bool& change
         int last = x0 - 1;
         for (int x = x0; x < x1; ++x) {
             const std::size_t i = row + static_cast<std::size_t>(x);
-            if (labels[i] != region || px[i] == c) continue;
+            const std::uint32_t region = labels[i];
+            if (region == 0 || px[i] == c) continue;
+            if (region != lastRegion) {
+                touchRegion(region);
+                lastRegion = region;
+            }
             // Each pixel is recorded once: after this it already has the brush colour.
             strokeChanges_.push_back((static_cast<std::uint64_t>(i) << 32) | px[i]);
             px[i] = c;
@@ -289,10 +299,7 @@ void Page::paintSegment(double ax, double ay, double bx, double by, bool& change
             changed = true;
         }
     });
-    if (changed) {
-        regionUniform_[region] = 0;
-        dirty_ = dirty_.united(strokeBounds_);
-    }
+    if (changed) dirty_ = dirty_.united(strokeBounds_);
 }
 
 bool Page::endStroke() {
@@ -303,10 +310,15 @@ bool Page::endStroke() {
     std::sort(strokeChanges_.begin(), strokeChanges_.end());
     detail::Step step;
     step.kind = detail::Step::Kind::Stroke;
-    step.region = strokeRegion_;
     step.newColour = strokeColour_;
-    step.regionWasUniform = strokeWasUniform_;
-    step.regionOldColour = strokeOldColour_;
+    // A stroke within one region undoes that region's state exactly; one over
+    // several (region 0) leaves each of them known mixed.
+    if (strokeRegions_.size() == 1) {
+        step.region = strokeRegions_[0].region;
+        step.regionWasUniform = strokeRegions_[0].wasUniform;
+        step.regionOldColour = strokeRegions_[0].oldColour;
+    }
+    strokeRegions_.clear();
     step.bounds = strokeBounds_;
     detail::ChangeListBuilder changes;
     for (std::uint64_t change : strokeChanges_) {
@@ -354,7 +366,9 @@ void Page::apply(const detail::Step& step, bool forward) {
             fillWords(px + position, length, forward ? step.newColour : colour);
         });
     }
-    if (forward) {
+    if (step.region == 0) {
+        markStrokeRegionsMixed(step);
+    } else if (forward) {
         regionUniform_[step.region] = step.kind == Kind::Fill;
         regionColour_[step.region] = step.newColour;
     } else {
@@ -362,6 +376,13 @@ void Page::apply(const detail::Step& step, bool forward) {
         regionColour_[step.region] = step.regionOldColour;
     }
     dirty_ = dirty_.united(step.bounds);
+}
+
+// Mixed is always a safe belief: a later fill then reads the region.
+void Page::markStrokeRegionsMixed(const detail::Step& step) {
+    step.changes.forEachRun([&](std::uint32_t position, std::uint32_t length, std::uint32_t) {
+        for (std::uint32_t i = position; i < position + length; ++i) regionUniform_[labels_[i]] = 0;
+    });
 }
 
 bool Page::undo() {

@@ -60,12 +60,13 @@ public:
     // already has that colour everywhere (no history step then either).
     bool fill(int x, int y, Rgba colour);
 
-    // Brush: discs of `radius` along the dragged path, kept inside the region
-    // where the stroke began. Coordinates are continuous page pixels; pixel
-    // (i, j) covers [i, i+1) x [j, j+1). beginStroke returns false (and the
-    // stroke paints nothing) when it starts on the outline or off the page, or
-    // for a radius that isn't a positive number. strokeTo returns whether any
-    // pixel changed; endStroke whether the stroke became a history step.
+    // Brush: discs of `radius` along the dragged path, over every region it
+    // passes (the outline stays on top, unpainted). Coordinates are continuous
+    // page pixels; pixel (i, j) covers [i, i+1) x [j, j+1). beginStroke
+    // returns false (and the stroke paints nothing) when it starts off the
+    // page, or for a radius that isn't a positive number; a start on the
+    // outline is fine. strokeTo returns whether any pixel changed; endStroke
+    // whether the stroke became a history step.
     bool beginStroke(float x, float y, Rgba colour, float radius);
     bool beginErase(float x, float y, float radius) { return beginStrokeWord(x, y, paper_, radius); }
     bool strokeTo(float x, float y);
@@ -143,14 +144,21 @@ private:
     detail::History history_;
     Rect dirty_;
 
+    // A region a stroke reached, as it was before the stroke.
+    struct Touched {
+        std::uint32_t region;
+        bool wasUniform;
+        std::uint32_t oldColour;
+    };
+    void touchRegion(std::uint32_t region);
+    void markStrokeRegionsMixed(const detail::Step& step);
+
     bool stroking_ = false;
-    std::uint32_t strokeRegion_ = 0;
     std::uint32_t strokeColour_ = 0;
     double strokeRadius_ = 0;
     double lastX_ = 0;
     double lastY_ = 0;
-    bool strokeWasUniform_ = false;
-    std::uint32_t strokeOldColour_ = 0;
+    std::vector<Touched> strokeRegions_;
     Rect strokeBounds_;
     std::vector<std::uint64_t> strokeChanges_;  // (page index << 32) | old colour
 };

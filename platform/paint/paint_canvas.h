@@ -20,8 +20,8 @@ enum class PaintTool : int32_t { Fill = 0, Brush = 1, Eraser = 2 };
 
 // The colouring canvas of the painting view: shows a page (outline always on
 // top) in the RawImage of its object, and paints on it with the pointer.
-// Tap-to-fill is the main tool; the brush keeps to the region its stroke
-// starts in; the eraser brushes the page's background colour back. Colour,
+// Tap-to-fill is the main tool; the brush paints across regions (never the
+// outline); the eraser brushes the paper back. Colour,
 // tool and brush size are chosen through operations that the tray's buttons
 // bind to. Every fill and stroke is one undo step.
 //

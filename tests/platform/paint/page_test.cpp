@@ -154,27 +154,49 @@ TEST_F(PageTest, BrushedRegionStaysKnownMixedThroughUndoAndRedo) {
     EXPECT_EQ(page.colourAt(20, 20), kTeal);
 }
 
-TEST_F(PageTest, StrokeStaysInTheRegionItStartedIn) {
+// A stroke paints every region it passes, one undo step; the outline stays.
+TEST_F(PageTest, StrokeCrossesRegionsAndLeavesTheOutline) {
     const auto before = layer(page);
     ASSERT_TRUE(page.beginStroke(12.5f, 14.5f, kRed, 3.0f));
     EXPECT_TRUE(page.strokeTo(44.5f, 14.5f));
-    EXPECT_FALSE(page.strokeTo(44.5f, 2.5f));  // beyond the box: paints nothing more...
     EXPECT_TRUE(page.endStroke());
-    auto changed = changedSince(before);
+    for (int x : {12, 23, 25, 35, 37, 44}) EXPECT_EQ(page.colourAt(x, 14), kRed) << "x " << x;
+    for (int x : {8, 24, 36}) {
+        EXPECT_TRUE(page.isPaper(x, 14)) << "the outline's own pixels keep no paint, x " << x;
+        EXPECT_EQ(page.pixelAt(x, 14), kOutlineColour);
+    }
+    const auto changed = changedSince(before);
     ASSERT_FALSE(changed.empty());
-    for (std::size_t i : changed) EXPECT_EQ(regionOf(i), box);
-    EXPECT_EQ(page.colourAt(23, 14), kRed);
-    EXPECT_EQ(page.colourAt(25, 14), kWhite);
+    for (std::size_t i : changed) EXPECT_NE(regionOf(i), 0u);
+    EXPECT_EQ(page.undoSteps(), 1u);
+    ASSERT_TRUE(page.undo());
+    EXPECT_EQ(layer(page), before);
 
-    // ...and a stroke from outside passes over the box without entering it.
-    const auto afterFirst = layer(page);
-    ASSERT_TRUE(page.beginStroke(2.5f, 14.5f, kTeal, 3.0f));
-    page.strokeTo(46.5f, 16.5f);
-    page.endStroke();
-    changed = changedSince(afterFirst);
-    ASSERT_FALSE(changed.empty());
-    for (std::size_t i : changed) EXPECT_EQ(regionOf(i), around);
-    EXPECT_EQ(page.undoSteps(), 2u);
+    // A stroke may start on the outline: it paints both sides.
+    ASSERT_TRUE(page.beginStroke(8.5f, 14.5f, kTeal, 2.0f));
+    EXPECT_TRUE(page.endStroke());
+    EXPECT_EQ(page.colourAt(7, 14), kTeal);
+    EXPECT_EQ(page.colourAt(9, 14), kTeal);
+}
+
+// What the page believes about one-colour regions stays true when a stroke
+// over several of them is undone and redone.
+TEST_F(PageTest, CrossRegionStrokeKeepsFillsRightThroughUndoAndRedo) {
+    ASSERT_TRUE(page.fill(15, 14, kGold));
+    const auto gold = layer(page);
+    page.beginStroke(12.5f, 14.5f, kRed, 3.0f);
+    page.strokeTo(30.5f, 14.5f);
+    ASSERT_TRUE(page.endStroke());
+    ASSERT_TRUE(page.undo());
+    EXPECT_EQ(layer(page), gold);
+    EXPECT_FALSE(page.fill(15, 14, kGold)) << "the box is gold again, all of it";
+    EXPECT_FALSE(page.fill(2, 2, unpackRgba(page.paperWord()))) << "and around it is paper";
+    ASSERT_TRUE(page.redo());
+    ASSERT_EQ(page.colourAt(28, 14), kRed);
+    EXPECT_TRUE(page.fill(2, 2, kTeal));
+    EXPECT_EQ(page.colourAt(28, 14), kTeal) << "the fill covers the stroked part of the region";
+    EXPECT_TRUE(page.fill(15, 14, kGold)) << "the box is mixed after the redo";
+    EXPECT_EQ(page.colourAt(12, 14), kGold);
 }
 
 TEST_F(PageTest, StrokeThatCannotStartPaintsNothing) {
@@ -183,8 +205,8 @@ TEST_F(PageTest, StrokeThatCannotStartPaintsNothing) {
     struct Start {
         float x, y, radius;
     };
-    const Start starts[] = {{8.5f, 14.5f, 4}, {36.2f, 3, 4}, {-0.5f, 3, 4}, {48.0f, 3, 4},
-                            {15, 14, 0},      {15, 14, -2},  {nan, 3, 4},   {15, 14, nan}};
+    const Start starts[] = {{-0.5f, 3, 4}, {48.0f, 3, 4}, {15, 32.5f, 4}, {15, 14, 0},
+                            {15, 14, -2},  {nan, 3, 4},   {15, 14, nan}};
     for (const Start& s : starts) {
         EXPECT_FALSE(page.beginStroke(s.x, s.y, kRed, s.radius)) << s.x << "," << s.y << " r " << s.radius;
         EXPECT_FALSE(page.strokeTo(15.5f, 14.5f));
@@ -243,7 +265,7 @@ TEST(PageStroke, CoversDiscsAlongThePath) {
     }
 }
 
-TEST_F(PageTest, EraserPaintsBackgroundInsideItsRegion) {
+TEST_F(PageTest, EraserBringsBackPaperAcrossRegions) {
     ASSERT_TRUE(page.fill(15, 14, kRed));
     ASSERT_TRUE(page.fill(2, 2, kTeal));
     const auto before = layer(page);
@@ -253,11 +275,11 @@ TEST_F(PageTest, EraserPaintsBackgroundInsideItsRegion) {
     const auto changed = changedSince(before);
     ASSERT_FALSE(changed.empty());
     for (std::size_t i : changed) {
-        EXPECT_EQ(regionOf(i), box);
         EXPECT_TRUE(page.isPaper(static_cast<int>(i % 48), static_cast<int>(i / 48)));
         EXPECT_EQ(page.colourAt(static_cast<int>(i % 48), static_cast<int>(i / 48)), kWhite);
     }
-    EXPECT_EQ(page.colourAt(26, 14), kTeal);
+    EXPECT_TRUE(page.isPaper(26, 14)) << "over the box's outline and on";
+    EXPECT_EQ(page.colourAt(35, 14), kTeal) << "beyond the brush";
     ASSERT_TRUE(page.undo());
     EXPECT_EQ(layer(page), before);
 }
@@ -520,7 +542,10 @@ TEST(PageOutline, RejectsBadSizes) {
     Page solid = Page::fromOutline(3, 3, std::vector<std::uint8_t>(9, 1), kWhite);
     EXPECT_EQ(solid.regionCount(), 0u);
     EXPECT_FALSE(solid.fill(1, 1, kRed));
-    EXPECT_FALSE(solid.beginStroke(1.5f, 1.5f, kRed, 3.0f));
+    solid.beginStroke(1.5f, 1.5f, kRed, 3.0f);
+    EXPECT_FALSE(solid.strokeTo(2.5f, 2.5f));
+    EXPECT_FALSE(solid.endStroke()) << "a stroke over nothing but outline is no step";
+    EXPECT_FALSE(solid.canUndo());
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST_F(CanvasTest, TapFillsTheRegionUnderTheFingerAndStopsAtTheOutline) {
     EXPECT_EQ(shown(5, 5), kPaper);
 }
 
-TEST_F(CanvasTest, BrushStrokeKeepsToTheRegionItStartsIn) {
+TEST_F(CanvasTest, BrushAndEraserStrokesCrossRegions) {
     makeCanvas();
     canvas->SelectTool(int(PaintTool::Brush));
     canvas->SelectColour(1);
@@ -40,15 +40,20 @@ TEST_F(CanvasTest, BrushStrokeKeepsToTheRegionItStartsIn) {
 
     EXPECT_EQ(shown(40, 8), ink(1));
     EXPECT_EQ(shown(47, 8), ink(1));
-    EXPECT_EQ(shown(55, 8), kPaper) << "the stroke crossed the line but paints only where it began";
-    EXPECT_EQ(shown(62, 8), kPaper);
-    EXPECT_EQ(shown(30, 18), kPaper) << "inside the circle is another region";
+    EXPECT_EQ(shown(50, 8), kInk) << "the line stays on top";
+    EXPECT_EQ(shown(55, 8), ink(1)) << "beyond the line";
+    EXPECT_EQ(shown(62, 8), ink(1));
+    EXPECT_EQ(shown(30, 18), ink(1)) << "inside the circle too";
+    EXPECT_EQ(shown(80, 8), kPaper) << "beyond the brush";
     EXPECT_EQ(canvas->currentPage()->undoSteps(), 1u) << "one stroke, one step";
 
-    // The eraser is the same brush in the paper colour.
+    // The eraser is the same brush bringing the paper back, across the line too.
     canvas->SelectTool(int(PaintTool::Eraser));
-    dragPage({40, 8}, {44, 8}, 2);
+    canvas->SelectBrushSize(1);
+    dragPage({40, 8}, {60, 8}, 4);
     EXPECT_EQ(shown(42, 8), kPaper);
+    EXPECT_EQ(shown(58, 8), kPaper);
+    EXPECT_EQ(shown(40, 14), ink(1)) << "beyond the eraser";
     EXPECT_EQ(canvas->currentPage()->undoSteps(), 2u);
 }
 
