@@ -1,8 +1,10 @@
 #include "platform/scene/assets.h"
+#include "platform/scene/svg_length.h"
 
+#include <charconv>
 #include <cstring>
+#include <limits>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace engine {
@@ -25,11 +27,42 @@ static std::string readHead(const std::string& path, size_t bytes) {
     return data;
 }
 
-static int svgLength(const std::string& tag, const char* attr, const std::string& path) {
-    std::regex re(std::string("\\s") + attr + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
-    std::smatch m;
-    if (!std::regex_search(tag, m, re)) throw AssetError(path + ": the svg element has no pixel " + attr);
-    return int(std::stod(m[1].str()) + 0.5);
+// The svg element's width or height in pixels: ` attr = "12.5px" ` (either
+// quote, optional "px", spaces allowed around every part), rounded to whole
+// pixels. The first such attribute preceded by white space counts; percent,
+// other units and negative lengths are not a pixel size. Hand-written: this
+// runs for every picture at load, so it must cost next to nothing.
+int svgLength(std::string_view tag, const char* attr, const std::string& path) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    auto skipSpace = [&](size_t at) {
+        while (at < tag.size() && space(tag[at])) ++at;
+        return at;
+    };
+    auto quote = [&](size_t at) { return at < tag.size() && (tag[at] == '"' || tag[at] == '\''); };
+    const std::string_view name(attr);
+    for (size_t at = tag.find(name, 1); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        if (!space(tag[at - 1])) continue;
+        size_t i = skipSpace(at + name.size());
+        if (i >= tag.size() || tag[i] != '=') continue;
+        i = skipSpace(i + 1);
+        if (!quote(i)) continue;
+        i = skipSpace(i + 1);
+        const size_t digits = i;
+        while (i < tag.size() && ((tag[i] >= '0' && tag[i] <= '9') || tag[i] == '.')) ++i;
+        if (i == digits) continue;
+        const size_t digitsEnd = i;
+        i = skipSpace(i);
+        if (tag.substr(i, 2) == "px") i = skipSpace(i + 2);
+        if (!quote(i)) continue;
+        // "1.2.3" reads as 1.2, as a number parser stopping at the second dot does.
+        double value = 0;
+        auto [end, ec] = std::from_chars(tag.data() + digits, tag.data() + digitsEnd, value);
+        (void)end;
+        if (ec != std::errc() || value + 0.5 >= double(std::numeric_limits<int>::max()))
+            throw AssetError(path + ": the svg element's " + attr + " is not a number of pixels");
+        return int(value + 0.5);
+    }
+    throw AssetError(path + ": the svg element has no pixel " + attr);
 }
 
 void readPictureSize(const std::string& path, int& width, int& height) {
