@@ -153,9 +153,38 @@ bool SqlitePrefs::openDatabase(int flags, std::string& why) {
     return true;
 }
 
+void SqlitePrefs::finalizeWrites() {
+    for (sqlite3_stmt** s : {&begin_, &commit_, &put_, &del_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+}
+
 void SqlitePrefs::closeDatabase() {
+    finalizeWrites();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+}
+
+// Commits go to a write-ahead log, synced only when it is copied back into
+// the file: a commit is one write to the log, which survives a crash of the
+// process (the system still holds it); a power cut can lose the last commits
+// but never damages the file. A file another run holds in the old journal
+// mode stays in it, with a sync on every commit.
+void SqlitePrefs::useWriteAheadLog() {
+    Statement mode(db_, "PRAGMA journal_mode=WAL");
+    bool wal = mode.ok() && sqlite3_step(mode.get()) == SQLITE_ROW && sameText(sqlite3_column_text(mode.get(), 0), "wal");
+    if (wal) sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+}
+
+bool SqlitePrefs::prepareWrites() {
+    if (put_) return true;
+    auto prepare = [&](const char* sql, sqlite3_stmt*& into) { return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &into, nullptr) == SQLITE_OK; };
+    if (prepare("BEGIN IMMEDIATE", begin_) && prepare("COMMIT", commit_) && prepare("DELETE FROM settings WHERE key = ?1", del_) &&
+        prepare("INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value", put_))
+        return true;
+    finalizeWrites();
+    return false;
 }
 
 SqlitePrefs::Read SqlitePrefs::readExisting(std::string& why) {
@@ -236,6 +265,7 @@ SqlitePrefs::Read SqlitePrefs::readExisting(std::string& why) {
     values_ = read;
     stored_ = std::move(read);
     dirty_ = false;
+    useWriteAheadLog();
     return Read::Ok;
 }
 
@@ -286,12 +316,16 @@ bool SqlitePrefs::createFresh(std::string& why) {
     syncFolderOf(path_);
 
     if (!openDatabase(SQLITE_OPEN_READWRITE, why)) return false;
+    useWriteAheadLog();
     stored_.clear();
     dirty_ = !values_.empty();
     return true;
 }
 
 void SqlitePrefs::keepAside(const std::string& why) {
+    // Closing would copy a damaged file's WAL into it and delete the WAL:
+    // the file goes aside as it is, with its WAL and index beside it.
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     closeDatabase();
     const std::string aside = freeAsideName(path_);
 
@@ -399,28 +433,29 @@ bool SqlitePrefs::flush() {
     std::string why;
     auto fail = [&]() {
         if (why.empty()) why = sqlite3_errmsg(db_);
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         report("stored settings could not be written to " + path_ + " (" + why + "); they stay in memory and the next flush tries again");
         return false;
     };
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
-    {
-        Statement del(db_, "DELETE FROM settings WHERE key = ?1");
-        Statement put(db_, "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-        if (!del.ok() || !put.ok()) return fail();
-        for (const std::string* key : removed) {
-            sqlite3_bind_text(del.get(), 1, key->data(), int(key->size()), SQLITE_TRANSIENT);
-            if (sqlite3_step(del.get()) != SQLITE_DONE) return fail();
-            sqlite3_reset(del.get());
-        }
-        for (auto& [key, value] : changed) {
-            sqlite3_bind_text(put.get(), 1, key->data(), int(key->size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(put.get(), 2, value);
-            if (sqlite3_step(put.get()) != SQLITE_DONE) return fail();
-            sqlite3_reset(put.get());
-        }
+    // Each statement is reset straight after its step, so none stays active
+    // past a failure.
+    auto run = [](sqlite3_stmt* s) {
+        int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        return rc == SQLITE_DONE;
+    };
+    if (!prepareWrites()) return fail();
+    if (!run(begin_)) return fail();
+    for (const std::string* key : removed) {
+        sqlite3_bind_text(del_, 1, key->data(), int(key->size()), SQLITE_TRANSIENT);
+        if (!run(del_)) return fail();
     }
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+    for (auto& [key, value] : changed) {
+        sqlite3_bind_text(put_, 1, key->data(), int(key->size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(put_, 2, value);
+        if (!run(put_)) return fail();
+    }
+    if (!run(commit_)) return fail();
     stored_ = values_;
     dirty_ = false;
     return true;

@@ -6,6 +6,7 @@
 #include "platform/storage/prefs.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -13,11 +14,14 @@ class Log;
 
 // The stored settings in one SQLite file (table settings: key TEXT PRIMARY
 // KEY, value INTEGER). Reads and writes stay in memory; flush() writes what
-// changed since the last flush in one transaction.
+// changed since the last flush in one transaction, committed to a write-ahead
+// log (PATH-wal, with its index PATH-shm): a run killed right after a flush
+// has lost nothing of it.
 //
 // A file that cannot be read as the store (damaged, not a database, another
 // schema, unreadable) is renamed aside to PATH.damaged-<UTC time> and the store
-// starts empty, so the player's old file is never overwritten. When the file
+// starts empty, so the player's old file is never overwritten; its -wal and
+// -shm files go aside with it, untouched. When the file
 // is only busy (another run holds it) or could not be kept aside, the store
 // still runs, in memory, and flush() refuses to write over the file.
 //
@@ -54,11 +58,19 @@ private:
     void removeDeadRunsTemporaries();
     bool openDatabase(int flags, std::string& why);
     void closeDatabase();
+    void useWriteAheadLog();
+    // The flush's statements, prepared once per open file.
+    bool prepareWrites();
+    void finalizeWrites();
     void report(const std::string& text) const;
 
     std::string path_;
     Log* log_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;
+    sqlite3_stmt* del_ = nullptr;
     int busyTimeoutMs_ = 2000;
     bool writable_ = true;  // false when writing would overwrite a file we could not read
     std::string keptAside_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -195,6 +196,83 @@ TEST_F(SqlitePrefsTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
         SqlitePrefs again(path, &log);
         EXPECT_EQ(again.getInt("Fresh"), 5);
     }
+}
+
+// A flush is one write to the write-ahead log: a run killed right after it
+// has lost nothing, though the log was never copied back into the file.
+TEST_F(SqlitePrefsTest, AFlushSurvivesTheRunBeingKilledRightAfterIt) {
+    {
+        SqlitePrefs p(path, &log);
+        p.setInt("Coins", 1);
+        ASSERT_TRUE(p.flush());
+    }
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SqlitePrefs p(path, nullptr);
+        p.setInt("Coins", 250);
+        p.deleteKey("Gone");
+        p.setInt("Stars", 3);
+        if (!p.flush()) ::_exit(1);
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_GT(fs::file_size(path + "-wal"), 0u) << "the commit is in the log, not yet in the file";
+
+    SqlitePrefs again(path, &log);
+    EXPECT_EQ(again.all(), (std::map<std::string, int32_t>{{"Coins", 250}, {"Stars", 3}}));
+    EXPECT_TRUE(keptAside().empty());
+    EXPECT_TRUE(errors().empty());
+}
+
+// A damaged file whose last writes are still in its log goes aside with the
+// log and its index, so the kept file reads as it stood.
+TEST_F(SqlitePrefsTest, ADamagedFileIsKeptAsideWithItsLog) {
+    const fs::path live = dir / "live";
+    fs::create_directories(live);
+    const std::string liveDb = (live / "settings.sqlite").string();
+    sqlite3* c = nullptr;
+    ASSERT_EQ(sqlite3_open(liveDb.c_str(), &c), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(c,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                           "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                           "INSERT INTO settings VALUES ('Coins', 'a lot')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(c);
+    for (auto& e : fs::directory_iterator(live)) fs::copy_file(e.path(), dir / e.path().filename());
+    sqlite3_close(c);
+    fs::remove_all(live);
+    const std::string wal = bytesOf(path + "-wal");
+    ASSERT_FALSE(wal.empty());
+    ASSERT_TRUE(fs::exists(path + "-shm"));
+
+    std::string aside;
+    {
+        SqlitePrefs p(path, &log);
+        EXPECT_TRUE(p.all().empty());
+        aside = p.keptAsidePath();
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(bytesOf(aside + "-wal"), wal);
+        EXPECT_TRUE(fs::exists(aside + "-shm"));
+        ASSERT_FALSE(errors().empty());
+        EXPECT_NE(errors().back().find("is not a 32-bit integer"), std::string::npos) << errors().back();
+        p.setInt("Fresh", 5);
+        ASSERT_TRUE(p.flush());
+    }
+    sqlite3* kept = nullptr;
+    ASSERT_EQ(sqlite3_open(aside.c_str(), &kept), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(kept, "SELECT value FROM settings WHERE key = 'Coins'", -1, &q, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "a lot");
+    sqlite3_finalize(q);
+    sqlite3_close(kept);
+    SqlitePrefs again(path, &log);
+    EXPECT_EQ(again.all(), (std::map<std::string, int32_t>{{"Fresh", 5}}));
 }
 
 // A journal plays back into whatever file stands at its name: one whose
