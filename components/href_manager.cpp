@@ -128,7 +128,7 @@ void LinkText::removeLinkListener(ListenerId id) {
 void LinkText::clickLink(const std::string& name) {
     // A copy: a listener may add or remove listeners.
     auto listeners = listeners_;
-    for (auto& [id, fn] : listeners) engine().callSafely(*this, "link click", [&] { fn(name); });
+    for (auto& listener : listeners) engine().callSafely(*this, "link click", [&] { listener.second(name); });
 }
 
 void LinkText::onPointerClick(engine::PointerEvent& e) {

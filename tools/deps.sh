@@ -8,6 +8,7 @@ TATTOO_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   libopencv-dev
   xvfb xauth
+  clang libclang-rt-dev  # tools/ci_checks.sh: sanitizers and libFuzzer
 )
 
 install_missing_packages() {
