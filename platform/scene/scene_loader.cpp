@@ -580,7 +580,7 @@ private:
             const Source& src = entry.second;  // named, not a structured binding: clang 14 cannot capture those
             ctx_.readingFrom(src.origin, dot);
             if (key == "rect")
-                readRectObject(*src.value, [&](const std::string& k) { return src.place() + "." + k; }, src.place());
+                readRectObject(*src.value, [&from = src](const std::string& k) { return from.place() + "." + k; }, src.place());
             else
                 readKey(*src.value, key.substr(5), src.place());
         }
