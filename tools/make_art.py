@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from art import bodyparts, designs, inkwork, people, shop, studio, ui   # noqa: E402
+from art import screens as screen_art                              # noqa: E402
 from art import palette as P                                       # noqa: E402
 from art.svg import Pen, Writer                                    # noqa: E402
 
@@ -136,6 +137,15 @@ def shop_sprites(w):
     w.svg("sprites/shop/price_tag.svg", 360, 110, shop.price_tag())
 
 
+def screens(w):
+    w.svg("sprites/ui/title_sign.svg", screen_art.SIGN[0], screen_art.SIGN[1], screen_art.title_sign())
+    w.svg("sprites/ui/level_tile.svg", screen_art.TILE[0], screen_art.TILE[1], screen_art.level_tile())
+    w.svg("sprites/ui/level_tile_locked.svg", screen_art.TILE[0], screen_art.TILE[1], screen_art.level_tile_locked())
+    w.svg("sprites/ui/icon_lock.svg", 96, 96, screen_art.padlock())
+    for name in screen_art.ICON_NAMES:
+        w.svg("sprites/ui/icon_%s.svg" % name, 96, 96, screen_art.icon(name))
+
+
 def main():
     w = Writer(DATA)
     studio_sprites(w)
@@ -144,6 +154,7 @@ def main():
     tattoos_and_pages(w)
     interface(w)
     shop_sprites(w)
+    screens(w)
     for folder in sorted(w.counts):
         print("%-22s %4d files" % (folder, w.counts[folder]))
     print("total %d files, %.1f KB" % (sum(w.counts.values()), w.bytes / 1024.0))

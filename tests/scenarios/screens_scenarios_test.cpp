@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/storage/sqlite_prefs.h"
+#include "tests/support/run_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The screens around the studio, played through the game's own executable
+// from its first scene (build index 0), as a player starts it.
+class ScreensScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("screens-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "save");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int play(const std::string& scriptName, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--headless", "--save-dir", (dir / "save").string(), "--script",
+                                         std::string(TATTOO_SOURCE_DIR) + "/tests/scenarios/" + scriptName};
+        args.insert(args.end(), extra.begin(), extra.end());
+        testing_support::GameRun r = testing_support::runGame(std::move(args), dir);
+        if (r.code == -1) ADD_FAILURE() << "cannot start " << TATTOO_BINARY;
+        out = r.out + r.err;
+        return r.code;
+    }
+    std::string tail() const { return out.size() > 3000 ? out.substr(out.size() - 3000) : out; }
+    engine::SqlitePrefs stored() { return engine::SqlitePrefs((dir / "save" / "settings.sqlite").string(), nullptr); }
+
+    fs::path dir;
+    std::string out;
+};
+
+TEST_F(ScreensScenario, EachScreenOnItsOwn) {
+    for (const char* script : {"startup_first_start.script", "levels_grid.script", "levels_locked.script", "levels_back.script"}) {
+        SetUp();
+        EXPECT_EQ(play(script), 0) << script << "\n" << tail();
+    }
+}
+
+TEST_F(ScreensScenario, ANoIsStoredAndTheNextStartDoesNotAskAgain) {
+    ASSERT_EQ(play("startup_answer_no.script"), 0) << tail();
+    EXPECT_EQ(play("startup_later_start.script"), 0) << tail();
+    EXPECT_EQ(stored().getInt("TermsShown", -1), 1);
+    EXPECT_EQ(stored().getInt("userConsent", -1), 0);
+}
+
+TEST_F(ScreensScenario, TheWholeLoopFromTheFirstStartToQuit) {
+    EXPECT_EQ(play("full_loop.script", {"--autoplay"}), 0) << tail();
+    EXPECT_EQ(out.find("scene load failed"), std::string::npos) << tail();
+    engine::SqlitePrefs prefs = stored();
+    EXPECT_EQ(prefs.getInt("Levels"), 2);
+    EXPECT_EQ(prefs.getInt("Stars1"), 3);
+    EXPECT_EQ(prefs.getInt("userConsent"), 1);
+}
+
+}  // namespace
