@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ protected:
         return r.code;
     }
     std::string tail() const { return out.size() > 3000 ? out.substr(out.size() - 3000) : out; }
+    // How many ad requests of this run and earlier ones carried the text.
+    int requestsWith(const std::string& text) {
+        std::istringstream lines(testing_support::readWhole(dir / "save" / "ad-requests.jsonl"));
+        int n = 0;
+        for (std::string line; std::getline(lines, line);) n += line.find(text) != std::string::npos;
+        return n;
+    }
     engine::SqlitePrefs stored() { return engine::SqlitePrefs((dir / "save" / "settings.sqlite").string(), nullptr); }
 
     fs::path dir;
@@ -52,6 +60,8 @@ TEST_F(ScreensScenario, ANoIsStoredAndTheNextStartDoesNotAskAgain) {
     EXPECT_EQ(play("startup_later_start.script"), 0) << tail();
     EXPECT_EQ(stored().getInt("TermsShown", -1), 1);
     EXPECT_EQ(stored().getInt("userConsent", -1), 0);
+    EXPECT_GT(requestsWith(R"("npa":"0")"), 0) << "a no lets the ads be personalised";
+    EXPECT_EQ(requestsWith(R"("npa":"1")"), 0);
 }
 
 TEST_F(ScreensScenario, TheWholeLoopFromTheFirstStartToQuit) {
@@ -61,6 +71,9 @@ TEST_F(ScreensScenario, TheWholeLoopFromTheFirstStartToQuit) {
     EXPECT_EQ(prefs.getInt("Levels"), 2);
     EXPECT_EQ(prefs.getInt("Stars1"), 3);
     EXPECT_EQ(prefs.getInt("userConsent"), 1);
+    EXPECT_GT(requestsWith(R"("format":"app_open")"), 0);
+    EXPECT_GT(requestsWith(R"("npa":"1")"), 0) << "a yes asks for non-personalised ads";
+    EXPECT_EQ(requestsWith(R"("npa":"0")"), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/image/png.h"
+#include "tests/support/png_decode.h"
 #include "tests/support/run_game.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +42,7 @@ TEST(StartUpWindow, AMissingMainMenuLeavesTheTryAgainPanel) {
 
     engine::image::PngImage shot;
     std::string why;
-    ASSERT_TRUE(engine::image::readPng((dir / "shot.png").string(), shot, &why)) << why;
+    ASSERT_TRUE(testing_support::readPng((dir / "shot.png").string(), shot, &why)) << why;
     ASSERT_EQ(shot.width, 1280);
     // The try-again card's light cream, left of its text, where the studio has only dark wood.
     const size_t at = (size_t(560) * size_t(shot.width) + 380) * 4;
