@@ -33,8 +33,9 @@ TEST(StartUpWindow, AMissingMainMenuLeavesTheTryAgainPanel) {
                                             dir);
         ASSERT_EQ(set.code, 0) << set.err;
     }
+    // Offline: no app-open ad holds the clock at 13 s.
     auto run = testing_support::runGame({"--data", (dir / "data").string(), "--save-dir", (dir / "save").string(), "--seconds", "18",
-                                         "--screenshot", (dir / "shot.png").string()},
+                                         "--network", "off", "--screenshot", (dir / "shot.png").string()},
                                         dir, {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24"});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     const std::string log = testing_support::readWhole(dir / "save" / "log.txt");
