@@ -74,6 +74,14 @@ TEST_F(ScreensScenario, TheWholeLoopFromTheFirstStartToQuit) {
     EXPECT_GT(requestsWith(R"("format":"app_open")"), 0);
     EXPECT_GT(requestsWith(R"("npa":"1")"), 0) << "a yes asks for non-personalised ads";
     EXPECT_EQ(requestsWith(R"("npa":"0")"), 0);
+    // One analytics component, started on the first screen, hears every screen and the level.
+    const std::string events = testing_support::readWhole(dir / "save" / "events.jsonl");
+    size_t at = 0;
+    for (const char* name : {"MainMenu", "LevelSelection", "Game Play Level Number   1", "Gameplay Level Number Complete 1", "MainMenu"}) {
+        at = events.find(std::string("{\"name\":\"") + name + "\"", at);
+        ASSERT_NE(at, std::string::npos) << name << " missing or out of order in\n" << events;
+        ++at;
+    }
 }
 
 }  // namespace
