@@ -21,7 +21,7 @@ TEST(StartUpWindow, AMissingMainMenuLeavesTheTryAgainPanel) {
     fs::path dir = fs::temp_directory_path() / ("startup-window-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data" / "scenes");
-    for (const char* folder : {"sprites", "sounds", "clips", "pages"})
+    for (const char* folder : {"sprites", "sounds", "clips", "pages", "prefabs"})
         fs::create_directory_symlink(fs::path(TATTOO_SOURCE_DIR) / "data" / folder, dir / "data" / folder);
     fs::copy_file(fs::path(TATTOO_SOURCE_DIR) / "data" / "scenes" / "StartUp.json", dir / "data" / "scenes" / "StartUp.json");
     std::ofstream(dir / "data" / "scenes" / "build.json") << R"({"scenes": ["StartUp", "MainMenu"]})";
