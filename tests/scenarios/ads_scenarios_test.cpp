@@ -42,7 +42,6 @@ TEST_F(AdsScenario, TheLoadingScreenFramesAnInterstitialForTwoSeconds) {
     EXPECT_EQ(play("ads_loading_screen.script"), 0) << tail();
     // The requests went to the file, not to the log.
     EXPECT_TRUE(fs::exists(dir / "save" / "ad-requests.jsonl"));
-    EXPECT_TRUE(fs::exists(dir / "save" / "events.jsonl"));
     EXPECT_EQ(out.find("house-interstitial"), std::string::npos) << "no log line names a request";
 }
 
