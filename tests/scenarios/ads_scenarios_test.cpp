@@ -50,12 +50,17 @@ TEST_F(AdsScenario, FailingIdsRotateAndTheNextShowStartsFromTheFirst) { EXPECT_E
 TEST_F(AdsScenario, AVideoWatchedToTheEndRevivesAFailedLevel) { EXPECT_EQ(play("ads_revive.script"), 0) << tail(); }
 
 TEST_F(AdsScenario, WithAnalyticsUnavailableTheGameRunsAndNoEventIsRecorded) {
+    // The analytics component is made on the start-up screen and survives into the studio.
     const fs::path script = dir / "level.script";
-    std::ofstream(script) << "state set LevelMode FreeMode\nwait 2\ncall UIManager UIHelper.levelFailFunction\nwait 1\n"
+    std::ofstream(script) << "network off\npref set TermsShown 1\nstate set LevelMode FreeMode\nframes 1\nload GamePlay\n"
+                             "wait 2\ncall UIManager UIHelper.levelFailFunction\nwait 1\n"
                              "expect log \"Level Fail\"\nexpect events 0\n";
-    EXPECT_EQ(play(script.string(), false, {"--analytics", "unavailable"}), 0) << tail();
-    EXPECT_EQ(play(script.string(), false, {}), 1) << "the same run with analytics records the level's events";
-    EXPECT_EQ(play(script.string(), false, {"--analytics", "unavailable"}), 0)
+    const std::vector<std::string> fromStartUp = {"--scene", "StartUp"};
+    std::vector<std::string> unavailable = fromStartUp;
+    unavailable.insert(unavailable.end(), {"--analytics", "unavailable"});
+    EXPECT_EQ(play(script.string(), false, unavailable), 0) << tail();
+    EXPECT_EQ(play(script.string(), false, fromStartUp), 1) << "the same run with analytics records the level's events";
+    EXPECT_EQ(play(script.string(), false, unavailable), 0)
         << "expectations speak of their own run, not of the earlier runs the save folder keeps\n"
         << tail();
 }
