@@ -97,6 +97,16 @@ void UIHelper::onStart() {
     }
 }
 
+// Escape (the phone's back button) pauses the level, and on the pause panel
+// resumes it; once the level has ended it is left to the outcome's panel.
+void UIHelper::onUpdate() {
+    if (!engine().services().backKeyDown) return;
+    if (Constants::isLevelPaused)
+        Resume();
+    else if (!Constants::isLevelCompleted && !Constants::isLevelFailed)
+        Pause();
+}
+
 void UIHelper::onDestroy() {
     // A scene left while paused must not freeze the next one.
     if (Constants::isLevelPaused && engine().time().timeScale() == 0) setTimeScale(1);

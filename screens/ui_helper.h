@@ -85,6 +85,7 @@ public:
 protected:
     void onEnable() override;
     void onStart() override;
+    void onUpdate() override;
     void onDestroy() override;
 
 private:

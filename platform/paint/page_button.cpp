@@ -26,7 +26,12 @@ bool under(const GameObject& o, const GameObject* root) {
 
 }  // namespace
 
-bool PageButton::inView(const GameObject& o) const { return under(o, paintingView.get()) || under(o, paintingPage.get()); }
+bool PageButton::inView(const GameObject& o) const {
+    if (under(o, paintingView.get()) || under(o, paintingPage.get())) return true;
+    for (auto& kept : keepTouches)
+        if (under(o, kept.get())) return true;
+    return false;
+}
 
 void PageButton::Click() {
     if (!page) {
@@ -40,6 +45,7 @@ void PageButton::Click() {
     if (PaintCanvas* c = canvas.get(); c && c->isActiveAndEnabled()) c->ShowPage(page);
     blockInterface();
     open_ = true;
+    pageStepsAside_ = false;
 }
 
 void PageButton::Close() {
@@ -47,6 +53,7 @@ void PageButton::Close() {
     if (GameObject* view = paintingPage.get()) view->setActive(false);
     restoreInterface();
     open_ = false;
+    pageStepsAside_ = false;
 }
 
 void PageButton::onUpdate() {
@@ -56,6 +63,13 @@ void PageButton::onUpdate() {
             Close();
             return;
         }
+    bool covered = false;
+    for (auto& h : hideWhileShown)
+        if (GameObject* o = h.get(); o && o->activeInHierarchy()) covered = true;
+    if (GameObject* page = paintingPage.get(); page && covered != pageStepsAside_) {
+        page->setActive(!covered);
+        pageStepsAside_ = covered;
+    }
 }
 
 void PageButton::blockInterface() {

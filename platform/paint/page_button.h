@@ -22,7 +22,10 @@ class Graphic;
 // is an object of its own) and stops the main interface from catching
 // touches: its live graphics stop being raycast targets (the interface stays
 // in sight), or with deactivateInterface the whole interface is hidden. The
-// painting view's own controls keep their touches, wherever they sit.
+// painting view's own controls keep their touches, wherever they sit, and so
+// does everything under keepTouches (the pause button). The page is drawn
+// over the interface, so while one of hideWhileShown is open (the pause
+// panel) the page steps aside, painted as it was, and comes back after.
 // Close() undoes both; it also runs by itself when one of closeWhenShown
 // opens (the level's success or failure panel). Panels shown later are not
 // touched, so they take touches as usual.
@@ -35,6 +38,8 @@ public:
     Handle<GameObject> mainInterface;
     bool deactivateInterface = false;
     std::vector<Handle<GameObject>> closeWhenShown;
+    std::vector<Handle<GameObject>> keepTouches;
+    std::vector<Handle<GameObject>> hideWhileShown;
 
     // The published button, or null when none has started (or it is gone).
     static PageButton* instance() { return instance_.get(); }
@@ -56,6 +61,8 @@ public:
             .field("mainInterface", &PageButton::mainInterface)
             .field("deactivateInterface", &PageButton::deactivateInterface)
             .field("closeWhenShown", &PageButton::closeWhenShown)
+            .field("keepTouches", &PageButton::keepTouches)
+            .field("hideWhileShown", &PageButton::hideWhileShown)
             .operation("Click", &PageButton::Click)
             .operation("Close", &PageButton::Close);
     }
@@ -71,6 +78,7 @@ private:
 
     static Handle<PageButton> instance_;
     bool open_ = false;
+    bool pageStepsAside_ = false;  // hid the painting page for one of hideWhileShown
     bool blocked_ = false;
     bool deactivated_ = false;
     std::vector<Handle<Graphic>> silenced_;  // graphics whose raycastTarget we turned off

@@ -220,6 +220,25 @@ TEST_F(Flow, PauseStopsGameTimeTwiceOver) {
     EXPECT_FALSE(Constants::isLevelPaused);
 }
 
+TEST_F(Flow, TheBackKeyPausesAndResumesUntilTheLevelEnds) {
+    build();
+    auto backKey = [&] {
+        e.services().backKeyDown = true;
+        frames(1);
+    };
+    backKey();
+    EXPECT_TRUE(ui->pausePopup->activeSelf());
+    EXPECT_TRUE(Constants::isLevelPaused);
+    EXPECT_FLOAT_EQ(e.time().timeScale(), 0);
+    backKey();
+    EXPECT_FALSE(ui->pausePopup->activeSelf());
+    EXPECT_FALSE(Constants::isLevelPaused);
+    EXPECT_FLOAT_EQ(e.time().timeScale(), 1);
+    ui->levelCompleteFunction();
+    backKey();
+    EXPECT_FALSE(ui->pausePopup->activeSelf()) << "no pause over the success panel";
+}
+
 TEST_F(Flow, ObjectButtonsShowAndHide) {
     build();
     auto& thing = make("Thing", nullptr, false);

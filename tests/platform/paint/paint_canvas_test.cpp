@@ -263,6 +263,48 @@ TEST_F(CanvasTest, PageButtonOpensThePageAndSilencesTheInterfaceUntilClosed) {
     EXPECT_EQ(errorCount(), errors + 1);
 }
 
+// The pause button keeps its touches over the painting, and the pause panel,
+// which the page would cover, has the page step aside while it is open.
+TEST_F(CanvasTest, PageButtonKeepsThePauseButtonLiveAndStepsAsideForThePausePanel) {
+    GameObject& ui = overlayCanvas("Interface");
+    Image& pauseButton = element(ui, "PauseButton", {100, 100}, {-850, 450}).addComponent<Image>();
+    Image& other = element(ui, "Other", {100, 100}, {-700, -400}).addComponent<Image>();
+    GameObject& pausePanel = element(ui, "PausePanel", {300, 300});
+    pausePanel.setActive(false);
+
+    makeCanvas(nullptr);
+    canvasRoot->setActive(false);
+    PageButton& button = e.createObject("PaintingButton").addComponent<PageButton>();
+    button.canvas = canvas;
+    button.paintingPage = canvasRoot;
+    button.mainInterface = &ui;
+    button.keepTouches = {&pauseButton.gameObject()};
+    button.hideWhileShown = {&pausePanel};
+    button.setPage(testPage("paused"));
+    frame();
+    button.Click();
+    frame();
+    EXPECT_TRUE(pauseButton.raycastTarget);
+    EXPECT_FALSE(other.raycastTarget);
+    tapPage(25, 30);
+    const paint::Rgba painted = shown(25, 30);
+    ASSERT_NE(painted, kPaper);
+
+    pausePanel.setActive(true);
+    frame();
+    EXPECT_FALSE(canvasRoot->activeSelf()) << "the page steps aside for the panel";
+    pausePanel.setActive(false);
+    frames(2);
+    EXPECT_TRUE(canvasRoot->activeSelf());
+    EXPECT_EQ(shown(25, 30), painted) << "painted as it was left";
+    button.Close();
+    pausePanel.setActive(true);
+    frame();
+    pausePanel.setActive(false);
+    frame();
+    EXPECT_FALSE(canvasRoot->activeSelf()) << "a closed painting stays closed";
+}
+
 TEST_F(CanvasTest, AHiddenCanvasTakesTheSelectedPageWhenShown) {
     makeCanvas(testPage("default"));
     canvasRoot->setActive(false);
