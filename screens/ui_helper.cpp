@@ -138,7 +138,8 @@ void UIHelper::levelCompleteFunction() {
 
     engine().log().write("Level Complete");
     if (successPopUp) {
-        StopGpMusic();
+        // The music plays on under the success sound: the finished tattoo is a
+        // moment to enjoy, not a silence.
         SuccessSounds();
         successPopUp->setActive(true);
     } else {

@@ -78,7 +78,12 @@ TEST_F(Flow, MissingPanelsAndSourceAreLoggedAndTheRestGoesOn) {
 
 TEST_F(Flow, SuccessShowsStarsAndPanel) {
     build();
+    ui->gamePlay->clip = level_test::clipOf(30);
+    ui->gamePlay->loop = true;
+    ui->PlayGpMusic();
     ui->levelCompleteFunction();
+    frames(1);
+    EXPECT_TRUE(ui->gamePlay->isPlaying()) << "the music plays on through the success panel";
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(ui->Stars[size_t(k)]->activeSelf());
     EXPECT_TRUE(logged("Here3"));
     EXPECT_TRUE(logged("Level Complete"));
