@@ -26,11 +26,13 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Exit code of one run of a script under tests/scenarios/ (or a path); the output is kept in `out`.
-    int play(const std::string& script) {
+    // An empty scene starts at build index 0, as the game does.
+    int play(const std::string& script, const std::string& scene = "WeaponShop") {
         const std::string file =
             script.find('/') == std::string::npos ? std::string(TATTOO_SOURCE_DIR) + "/tests/scenarios/" + script : script;
-        testing_support::GameRun r =
-            testing_support::runGame({"--headless", "--scene", "WeaponShop", "--save-dir", (dir / "save").string(), "--script", file}, dir);
+        std::vector<std::string> args = {"--headless", "--save-dir", (dir / "save").string(), "--script", file};
+        if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
+        testing_support::GameRun r = testing_support::runGame(args, dir);
         if (r.code == -1) ADD_FAILURE() << "cannot start " << TATTOO_BINARY;
         out = r.out + r.err;
         return r.code;
@@ -68,6 +70,15 @@ TEST_F(ShopScenario, ClearDataLeavesNoKeyOnDisk) {
     std::ofstream(script) << "frames 1\ncall Shop GamePlayerPrefs.ClearData\nframes 1\nexpect pref Cash none\n";
     ASSERT_EQ(play(script.string()), 0) << out;
     EXPECT_TRUE(stored().empty());
+}
+
+// The main menu's way into the shop and back, and its reset of progress.
+TEST_F(ShopScenario, TheMainMenuOpensTheShopAndBackAndEscapeReturnToIt) { EXPECT_EQ(play("main_menu_shop.script", "MainMenu"), 0) << out; }
+
+TEST_F(ShopScenario, AResetOnTheMainMenuErasesEverythingAndTheNextStartAsksForConsentAgain) {
+    ASSERT_EQ(play("main_menu_reset.script", "MainMenu"), 0) << out;
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(play("startup_after_reset.script", ""), 0) << out;
 }
 
 }  // namespace
