@@ -16,11 +16,11 @@
 
 #include "game/game_registry.h"
 #include "gameplay/autoplay.h"
-#include "platform/runner/state_registry.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/register_engine.h"
 #include "platform/sdl/sdl_stage.h"
+#include "state/constants.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ struct RenderScene {
                 engine.scenes().loadBuildOrder();
                 // A busy moment of a level: the built-in player inking the design
                 // with the pain meter, bars and both hands on screen.
-                engine::gameState().find("LevelMode")->set("FreeMode");
+                Constants::LevelMode = "FreeMode";
                 input = std::make_unique<engine::InputSystem>(engine, *engine.services().input);
                 auto report = engine.scenes().loadNow("GamePlay");
                 AutoplayBot& bot = AutoplayBot::attach(engine);

@@ -4,6 +4,6 @@
 #include "platform/paint/paint_canvas.h"
 
 void OpenSceneOnClickController::onPointerClick(engine::PointerEvent&) {
-    engine::PaintCanvas::clearSelectedPage();
+    engine::PaintCanvas::clearSelectedPage(engine());
     engine().scenes().requestLoad(SceneName);
 }

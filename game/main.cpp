@@ -1,13 +1,25 @@
 #include "game/game_registry.h"
+#include "gameplay/autoplay.h"
 #include "platform/runner/runner.h"
+#include "platform/runner/state_registry.h"
+#include "state/constants.h"
 #ifdef TATTOO_HAVE_SDL
 #include "platform/sdl/sdl_run.h"
 #endif
 
+// Everything the run needs is made here and handed down; registering the
+// components registers components and nothing else.
 int main(int argc, char** argv) {
+    engine::StateRegistry state;
+    Constants::registerState(state);
+
+    engine::GameSetup game;
+    game.registerComponents = registerGameComponents;
+    game.state = &state;
 #ifdef TATTOO_HAVE_SDL
     // The window, drawing and sound; without SDL the game runs headless only.
-    engine::installSdlRunHooks();
+    engine::addSdlRunHooks(game.hooks);
 #endif
-    return engine::runMain(argc, argv, registerGameComponents);
+    addAutoplayRunHook(game.hooks);
+    return engine::runMain(argc, argv, game);
 }

@@ -348,11 +348,7 @@ void AutoplayBot::step(Engine& e) {
     }
 }
 
-void installAutoplayRunHook() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    engine::RunHooks& hooks = engine::runHooks();
+void addAutoplayRunHook(engine::RunHooks& hooks) {
     auto before = hooks.onEngineReady;
     hooks.onEngineReady = [before](Engine& e, const engine::RunOptions& o) {
         if (before) before(e, o);

@@ -77,6 +77,6 @@ private:
     engine::Vec2 toolHome_;
 };
 
-// Makes `--autoplay` start the bot in every run (headless or in a window).
-// Safe to call more than once.
-void installAutoplayRunHook();
+// Makes `--autoplay` start the bot in the run these hooks belong to (headless
+// or in a window); main adds it.
+void addAutoplayRunHook(engine::RunHooks& hooks);

@@ -1,6 +1,5 @@
 #include "game/game_registry.h"
 #include "gameplay/appointment_book.h"
-#include "gameplay/autoplay.h"
 #include "gameplay/dialogue_manager.h"
 #include "gameplay/blood_particle_fade.h"
 #include "gameplay/pierced_tatto.h"
@@ -8,7 +7,6 @@
 #include "platform/core/registry.h"
 
 void registerGameplayComponents(engine::ComponentRegistry& registry) {
-    installAutoplayRunHook();  // --autoplay, read by the runner after registration
     registry.add<SelectedLevelCustomers>("SelectedLevelCustomers");
     registry.add<AppointmentBook>("AppointmentBook");
     registry.add<BloodParticleFade>("BloodParticleFade");

@@ -139,7 +139,7 @@ void SelectedLevelCustomers::HandSnitizerOffPaintOn() {
 }
 
 void SelectedLevelCustomers::HandSnitizerOffPaintOnDelay() {
-    engine::PageButton* button = engine::PageButton::instance();
+    engine::PageButton* button = engine::PageButton::instance(engine());
     if (!button) throw std::runtime_error("the painting canvas's page button has not started");
     button->setPage(tattoPages.at(size_t(currentTatto)));
     engine::require(BodyPartsSprites, "BodyPartsSprites").setActive(true);

@@ -50,8 +50,7 @@ bool Constants::isLevelPaused = false;
 bool Constants::isLevelRevivePanel = false;
 bool Constants::isTutorailShowing = false;
 
-void Constants::registerState() {
-    engine::StateRegistry& s = engine::gameState();
+void Constants::registerState(engine::StateRegistry& s) {
     s.addString("Gold", Gold);
     s.addString("Diamond", Diamond);
     s.addString("Cash", Cash);

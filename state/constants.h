@@ -6,6 +6,10 @@
 #include "platform/core/component.h"
 #include "platform/core/describe.h"
 
+namespace engine {
+class StateRegistry;
+}
+
 // What every screen of one run shares: the chosen mode and level, the shop's
 // weapon, the counters and flags of the level in play, and the names of the
 // stored-settings keys. Nothing here is saved; it lives as long as the process.
@@ -63,8 +67,9 @@ public:
     static bool isLevelRevivePanel;
     static bool isTutorailShowing;
 
-    // Makes every member reachable by name from scenario scripts (`state set LevelMode FreeMode`).
-    static void registerState();
+    // Makes every member reachable by name from scenario scripts (`state set LevelMode FreeMode`)
+    // and --state; main calls it with the run's registry.
+    static void registerState(engine::StateRegistry& state);
 
     static void describe(engine::Describe<Constants>&) {}
 };

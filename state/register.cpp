@@ -8,5 +8,4 @@ void registerStateComponents(engine::ComponentRegistry& registry) {
     registry.add<Constants>("Constants");
     registry.add<GamePlayerPrefs>("GamePlayerPrefs");
     registry.add<ResetProgress>("ResetProgress");
-    Constants::registerState();
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
@@ -35,6 +37,7 @@ public:
 struct EngineConfig {
     std::string dataRoot;  // folder holding scenes/, sprites/, sounds/ ...
     uint64_t seed = 1;
+    std::string saveFolder = {};  // the player's own files (paintings); empty: none, so nothing of the player's is written
 };
 
 // One running game: the open scene, its objects and every system a component
@@ -63,7 +66,18 @@ public:
     void addStage(FrameStage* stage) { stages_.push_back(stage); }
     void removeStage(FrameStage* stage);
     const std::string& dataRoot() const { return config_.dataRoot; }
+    const std::string& saveFolder() const { return config_.saveFolder; }
     std::string dataPath(std::string_view relative) const;
+
+    // What the components of one engine part share in this run (the painting
+    // canvas's selected page, the published page button): made on first use,
+    // gone with the engine, so two engines never share it.
+    template <class T>
+    T& shared() {
+        std::shared_ptr<void>& slot = shared_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
 
     // Runs one frame of real step dt (see docs/engine.md for the order).
     void frame(double realDt);
@@ -160,6 +174,7 @@ private:
     bool appPaused_ = false;
     bool quitRequested_ = false;
     bool shuttingDown_ = false;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
 };
 
 }  // namespace engine

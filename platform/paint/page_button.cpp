@@ -5,9 +5,12 @@
 
 namespace engine {
 
-Handle<PageButton> PageButton::instance_;
-
 namespace {
+
+// One per engine: the button that started last.
+struct PublishedPageButton {
+    Handle<PageButton> button;
+};
 
 // Only what is live now: inactive panels keep their raycasts for when they open.
 void collectLiveTargets(GameObject& o, std::vector<Handle<Graphic>>& out) {
@@ -26,6 +29,10 @@ bool under(const GameObject& o, const GameObject* root) {
 
 }  // namespace
 
+PageButton* PageButton::instance(Engine& e) { return e.shared<PublishedPageButton>().button.get(); }
+
+void PageButton::onStart() { engine().shared<PublishedPageButton>().button = this; }
+
 bool PageButton::inView(const GameObject& o) const {
     if (under(o, paintingView.get()) || under(o, paintingPage.get())) return true;
     for (auto& kept : keepTouches)
@@ -38,7 +45,7 @@ void PageButton::Click() {
         engine().log().error("\"" + gameObject().path() + "\": PageButton.Click: no page to open; the painting view stays as it is");
         return;
     }
-    PaintCanvas::setSelectedPage(page);
+    PaintCanvas::setSelectedPage(engine(), page);
     if (GameObject* view = paintingView.get()) view->setActive(true);
     if (GameObject* view = paintingPage.get()) view->setActive(true);
     // A live canvas takes the page at once; one that is hidden takes it when it is enabled.

@@ -13,9 +13,9 @@ namespace engine {
 
 class Graphic;
 
-// The button that opens the painting view on a page. One is published: the
-// last to start is PageButton::instance(), which the director sets the page
-// of and clicks once the tattoo is wiped.
+// The button that opens the painting view on a page. One per engine is
+// published: the last to start is PageButton::instance(engine), which the
+// director sets the page of and clicks once the tattoo is wiped.
 //
 // A click makes the page the canvas's selected page (the canvas shows it),
 // shows the painting view (the tray, and the page with its camera when that
@@ -41,8 +41,8 @@ public:
     std::vector<Handle<GameObject>> keepTouches;
     std::vector<Handle<GameObject>> hideWhileShown;
 
-    // The published button, or null when none has started (or it is gone).
-    static PageButton* instance() { return instance_.get(); }
+    // The engine's published button, or null when none has started (or it is gone).
+    static PageButton* instance(Engine& engine);
 
     void setPage(PageAssetRef p) { page = std::move(p); }
     void Click();
@@ -68,7 +68,7 @@ public:
     }
 
 protected:
-    void onStart() override { instance_ = this; }
+    void onStart() override;
     void onUpdate() override;
 
 private:
@@ -76,7 +76,6 @@ private:
     void blockInterface();
     void restoreInterface();
 
-    static Handle<PageButton> instance_;
     bool open_ = false;
     bool pageStepsAside_ = false;  // hid the painting page for one of hideWhileShown
     bool blocked_ = false;

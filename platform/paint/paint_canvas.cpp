@@ -16,15 +16,10 @@ namespace engine {
 
 namespace {
 
-PageAssetRef& selection() {
-    static PageAssetRef selected;
-    return selected;
-}
-
-std::string& saveFolderSetting() {
-    static std::string folder;
-    return folder;
-}
+// One per engine: every canvas of a run opens on the same page.
+struct SelectedPage {
+    PageAssetRef page;
+};
 
 // Page files named by scene data stay inside the data folder's pages.
 bool plainPageFile(const std::string& file) {
@@ -47,15 +42,12 @@ std::string fileStem(const std::string& name) {
 
 }  // namespace
 
-const PageAssetRef& PaintCanvas::selectedPage() { return selection(); }
-void PaintCanvas::setSelectedPage(PageAssetRef p) { selection() = std::move(p); }
-void PaintCanvas::clearSelectedPage() { selection().reset(); }
-
-void PaintCanvas::setSaveFolder(std::string folder) { saveFolderSetting() = std::move(folder); }
+const PageAssetRef& PaintCanvas::selectedPage(Engine& e) { return e.shared<SelectedPage>().page; }
+void PaintCanvas::setSelectedPage(Engine& e, PageAssetRef p) { e.shared<SelectedPage>().page = std::move(p); }
+void PaintCanvas::clearSelectedPage(Engine& e) { e.shared<SelectedPage>().page.reset(); }
 
 std::string PaintCanvas::saveFolder() {
-    if (!saveFolderSetting().empty()) return saveFolderSetting();
-    std::string base = defaultSaveFolder();
+    const std::string& base = engine().saveFolder();
     return base.empty() ? std::string() : base + "/paintings";
 }
 
@@ -73,13 +65,13 @@ void PaintCanvas::onCreate() { ensurePicture(); }
 
 void PaintCanvas::onEnable() {
     // The page button may have chosen a page while the view was hidden.
-    if (const PageAssetRef& sel = selectedPage(); sel && sel != shown_ && started()) ShowPage(sel);
+    if (const PageAssetRef& sel = selectedPage(engine()); sel && sel != shown_ && started()) ShowPage(sel);
 }
 
 void PaintCanvas::onStart() {
     checkChoices();
     if (shown_) return;
-    if (const PageAssetRef& sel = selectedPage())
+    if (const PageAssetRef& sel = selectedPage(engine()))
         ShowPage(sel);
     else if (page)
         ShowPage(page);
@@ -108,7 +100,7 @@ void PaintCanvas::ShowPage(PageAssetRef asset) {
         engine().log().error(where + "no page given; the canvas keeps its page");
         return;
     }
-    setSelectedPage(asset);
+    setSelectedPage(engine(), asset);
     if (asset == shown_) return;
     finishStroke();
 

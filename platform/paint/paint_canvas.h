@@ -41,11 +41,11 @@ public:
     float paperAlpha = 1;
 
     // The page configuration the painting view opens on, shared by every
-    // canvas (the page button sets it; a scene change clears it). A canvas
-    // that is enabled shows it.
-    static const PageAssetRef& selectedPage();
-    static void setSelectedPage(PageAssetRef page);
-    static void clearSelectedPage();
+    // canvas of the engine (the page button sets it; a scene change clears
+    // it). A canvas that is enabled shows it.
+    static const PageAssetRef& selectedPage(Engine& engine);
+    static void setSelectedPage(Engine& engine, PageAssetRef page);
+    static void clearSelectedPage(Engine& engine);
 
     // Shows the page, painted as it was left if it was shown before; it
     // becomes the selected page. Null or unusable pages are refused with an
@@ -67,10 +67,9 @@ public:
     // logs the path. savePainting returns the path, empty on failure.
     void SavePng() { savePainting(); }
     std::string savePainting();
-    // Where paintings go: the given folder, or "paintings" in the player's
-    // save folder when it is empty. The runner sets it from --save-dir.
-    static void setSaveFolder(std::string folder);
-    static std::string saveFolder();
+    // Where paintings go: "paintings" in the engine's save folder (--save-dir);
+    // empty when the run has none.
+    std::string saveFolder();
 
     const PageAssetRef& shownPage() const { return shown_; }
     const paint::Page* currentPage() const { return current_; }

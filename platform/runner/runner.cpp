@@ -10,7 +10,6 @@
 #include "platform/runner/script.h"
 #include "platform/runner/session.h"
 #include "platform/runner/state_registry.h"
-#include "platform/paint/paint_canvas.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/services/system_services.h"
@@ -143,12 +142,7 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
     return o;
 }
 
-RunHooks& runHooks() {
-    static RunHooks hooks;
-    return hooks;
-}
-
-int runMain(int argc, char** argv, RegisterComponents registerComponents) {
+int runMain(int argc, char** argv, const GameSetup& game) {
     RunOptions o;
     try {
         o = parseRunOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
@@ -170,11 +164,8 @@ int runMain(int argc, char** argv, RegisterComponents registerComponents) {
         }
     }
 
-    Engine e(EngineConfig{o.dataDir, o.seed.value_or(1)});
-    e.log().addSink(std::make_shared<StreamLogSink>(stdout, stderr));
-    registerComponents(e.registry());
     for (auto& [member, value] : o.state) {
-        const StateRegistry::Member* m = gameState().find(member);
+        const StateRegistry::Member* m = game.state ? game.state->find(member) : nullptr;
         try {
             if (!m) throw std::invalid_argument("the game has no shared state member \"" + member + "\"");
             m->set(value);
@@ -184,18 +175,22 @@ int runMain(int argc, char** argv, RegisterComponents registerComponents) {
         }
     }
 
+    // The save folder is known before the engine is made, so the engine's config carries it.
+    if (o.saveDir.empty()) o.saveDir = defaultSaveFolder();
+    std::string saveWhy;
+    const bool saveFolderUsable = makeFolders(o.saveDir, saveWhy);
+    Engine e(EngineConfig{o.dataDir, o.seed.value_or(1), saveFolderUsable ? o.saveDir : std::string()});
+    e.log().addSink(std::make_shared<StreamLogSink>(stdout, stderr));
+    if (game.registerComponents) game.registerComponents(e.registry());
+
     if (o.network)
         e.services().network = std::make_unique<FixedNetworkCheck>(*o.network);
     else
         e.services().network = std::make_unique<SystemNetworkCheck>();
 
-    if (o.saveDir.empty()) o.saveDir = defaultSaveFolder();
-    std::unique_ptr<Prefs> store = openSettings(o.saveDir, e.log());
-    bool saveFolderUsable = dynamic_cast<MemoryPrefs*>(store.get()) == nullptr;
+    // A folder that cannot be used leaves a store in memory and an error in the log.
+    e.setPrefs(openSettings(o.saveDir, e.log()));
     if (!saveFolderUsable) o.saveDir.clear();
-    e.setPrefs(std::move(store));
-    // Coloured pages the player saves go beside the progress.
-    if (saveFolderUsable) PaintCanvas::setSaveFolder(o.saveDir + "/paintings");
     if (!o.analyticsAvailable) e.services().analytics->setAnswer(DependencyStatus::UnavailableOther);
     // What the ad network was asked for and the analytics events, beside the progress.
     if (saveFolderUsable) {
@@ -203,7 +198,7 @@ int runMain(int argc, char** argv, RegisterComponents registerComponents) {
         e.services().analytics->setRecordFolder(o.saveDir);
     }
 
-    RunHooks& hooks = runHooks();
+    const RunHooks& hooks = game.hooks;
     std::unique_ptr<FrameStage> stage;
     if ((!o.headless || o.render) && hooks.makeWindow) stage = hooks.makeWindow(e, o);
     const bool windowed = stage && !o.headless;
@@ -257,6 +252,7 @@ int runMain(int argc, char** argv, RegisterComponents registerComponents) {
     cfg.strictSceneData = !windowed || script.has_value();
     if (stage && hooks.screenshot) cfg.screenshot = hooks.screenshot;
     cfg.stop = &gStop;
+    cfg.state = game.state;
 
     if (!windowed && !script && !o.seconds)
         std::fprintf(stderr, "tattoo-studio: running headless%s; Ctrl-C quits\n", o.headless ? "" : " (this build has no window)");

@@ -13,6 +13,7 @@ namespace engine {
 class ComponentRegistry;
 class Engine;
 class FrameStage;
+class StateRegistry;
 using RegisterComponents = void (*)(ComponentRegistry&);
 
 // The command line, parsed. Window and autoplay code read the options meant
@@ -52,9 +53,10 @@ RunOptions parseRunOptions(const std::vector<std::string>& args);
 const char* usageText();
 
 // Where window, input and autoplay code plug into the runner without editing
-// it. Set the members before runMain (in main, or a function main calls):
+// it. main fills them in and hands them to runMain in a GameSetup:
 //
-//     engine::runHooks().makeWindow = [](engine::Engine& e, const engine::RunOptions& o) { return makeSdlWindow(e, o); };
+//     engine::GameSetup game;
+//     game.hooks.makeWindow = [](engine::Engine& e, const engine::RunOptions& o) { return makeSdlWindow(e, o); };
 //
 // Order in a run: the engine is made, components registered, services and the
 // store set up; then makeWindow, then onEngineReady; then the script's
@@ -74,12 +76,19 @@ struct RunHooks {
     // runs that have a stage from makeWindow.
     std::function<bool(Engine&, const std::string& file, std::string& why)> screenshot;
 };
-RunHooks& runHooks();
+
+// Everything a run needs from the game, built by main: nothing reaches the
+// runner through process-wide state.
+struct GameSetup {
+    RegisterComponents registerComponents = nullptr;  // every component type of the game
+    StateRegistry* state = nullptr;                   // the shared state scripts and --state address; null: none
+    RunHooks hooks;
+};
 
 // The executable's entry: parses the command line, sets up the engine, runs
 // the session (see session.h) and flushes the store at the end. Exit codes:
 // 0 fine, 1 an expectation failed, 2 bad script / argument / scene data,
 // 130 stopped by a signal during a script.
-int runMain(int argc, char** argv, RegisterComponents registerComponents);
+int runMain(int argc, char** argv, const GameSetup& game);
 
 }  // namespace engine

@@ -64,7 +64,7 @@ bool sameValue(const std::string& seen, const std::string& want) {
 class Session {
 public:
     Session(Engine& e, const Script* script, const SessionConfig& cfg)
-        : e_(e), script_(script), cfg_(cfg), fps_(cfg.fps > 0 ? cfg.fps : 60), state_(cfg.state ? *cfg.state : gameState()),
+        : e_(e), script_(script), cfg_(cfg), fps_(cfg.fps > 0 ? cfg.fps : 60), state_(cfg.state ? *cfg.state : noState_),
           watch_(std::make_shared<LoadFailureWatch>()) {
         e_.log().addSink(watch_);
     }
@@ -469,6 +469,7 @@ private:
     const Script* script_;
     const SessionConfig& cfg_;
     int fps_;
+    const StateRegistry noState_;  // a run of a game without shared state
     const StateRegistry& state_;
     std::shared_ptr<LoadFailureWatch> watch_;
     size_t pc_ = 0;

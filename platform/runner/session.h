@@ -29,7 +29,7 @@ struct SessionConfig {
     bool measuredSteps = false;     // real steps from the wall clock (a window without a script)
     bool strictSceneData = true;    // a scene load with problems during the run ends it (exit 2)
     std::function<bool(Engine&, const std::string& file, std::string& why)> screenshot;  // null: no rendering
-    const StateRegistry* state = nullptr;                                                // null: the process's gameState()
+    const StateRegistry* state = nullptr;                                                // null: the game has no shared state
     std::FILE* out = stdout;                                                             // dump
     std::FILE* err = stderr;                                                             // why a run ended badly
     const volatile std::sig_atomic_t* stop = nullptr;                                    // set by a signal handler to end the run

@@ -65,9 +65,4 @@ std::vector<std::string> StateRegistry::names() const {
     return out;
 }
 
-StateRegistry& gameState() {
-    static StateRegistry registry;
-    return registry;
-}
-
 }  // namespace engine

@@ -10,13 +10,13 @@
 namespace engine {
 
 // The game's shared state by member name, for scenario scripts
-// (`state set LevelNumber 3`, `expect state LevelMode "Story"`). The engine
-// cannot know game code, so the game fills this in from its registration
-// function:
+// (`state set LevelNumber 3`, `expect state LevelMode "Story"`) and --state.
+// The engine cannot know game code, so main makes one, the game fills it in
+// and main hands it to the runner (GameSetup::state):
 //
-//     engine::gameState().addInt("LevelNumber", Constants::LevelNumber);
+//     state.addInt("LevelNumber", Constants::LevelNumber);
 //
-// Registering a name again replaces it, so registering once per engine is harmless.
+// Registering a name again replaces it.
 class StateRegistry {
 public:
     struct Member {
@@ -42,8 +42,5 @@ public:
 private:
     std::map<std::string, Member> members_;
 };
-
-// The game's state is static, so its registry is one per process too.
-StateRegistry& gameState();
 
 }  // namespace engine

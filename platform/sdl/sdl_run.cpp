@@ -7,8 +7,7 @@
 
 namespace engine {
 
-void installSdlRunHooks() {
-    RunHooks& hooks = runHooks();
+void addSdlRunHooks(RunHooks& hooks) {
     hooks.makeWindow = [](Engine& engine, const RunOptions& o) -> std::unique_ptr<FrameStage> {
         DisplayOptions d;
         d.window = !o.headless;

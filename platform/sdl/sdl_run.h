@@ -2,9 +2,10 @@
 
 namespace engine {
 
-// Plugs the SDL window into the runner (runHooks(): makeWindow and
-// screenshot): a window unless --headless, an offscreen target with
-// --headless --render. Call before runMain.
-void installSdlRunHooks();
+struct RunHooks;
+
+// Plugs the SDL window into a run's hooks (makeWindow and screenshot): a
+// window unless --headless, an offscreen target with --headless --render.
+void addSdlRunHooks(RunHooks& hooks);
 
 }  // namespace engine

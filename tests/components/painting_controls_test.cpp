@@ -147,12 +147,12 @@ TEST(OpenSceneOnClick, TheNextSceneFindsNoPageSelected) {
     GameObject& o = e.createObject("Home");
     auto& open = o.addComponent<OpenSceneOnClickController>();
     open.SceneName = "Sandbox";
-    PaintCanvas::setSelectedPage(testPage());
+    PaintCanvas::setSelectedPage(e, testPage());
 
     PointerEvent tap;
     open.onPointerClick(tap);
     e.frame(1.0 / 60);
     EXPECT_EQ(e.scenes().activeName(), "Sandbox");
-    EXPECT_FALSE(PaintCanvas::selectedPage());
+    EXPECT_FALSE(PaintCanvas::selectedPage(e));
     e.shutdown();
 }

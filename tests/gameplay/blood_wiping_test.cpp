@@ -53,7 +53,7 @@ TEST_F(Wiping, HandsOverTwoSecondsLaterAndPaintingSixAfterThat) {
     frames(1, 0.02);
     EXPECT_TRUE(director->BodyPartsSprites->activeSelf()) << "the painting view at w + 8";
     EXPECT_TRUE(director->BodyPartsCameraSprites.at(0)->activeSelf());
-    EXPECT_EQ(engine::PaintCanvas::selectedPage(), director->tattoPages.at(0)) << "the design's page is the one to colour";
+    EXPECT_EQ(engine::PaintCanvas::selectedPage(e), director->tattoPages.at(0)) << "the design's page is the one to colour";
 }
 
 TEST_F(Wiping, AnyMovingColliderWipesAStillFingerNone) {

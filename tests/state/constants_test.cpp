@@ -41,15 +41,15 @@ TEST(SharedState, EveryMemberStartsAtItsValueInANewProcess) {
 }
 
 TEST(SharedState, ScriptsSetTheLiveMembers) {
-    engine::ComponentRegistry registry;
-    registerStateComponents(registry);
+    engine::StateRegistry state;
+    Constants::registerState(state);
     const std::string mode = Constants::LevelMode;
     const int32_t level = Constants::LevelNumber;
-    engine::gameState().find("LevelMode")->set("FreeMode");
-    engine::gameState().find("LevelNumber")->set("12");
+    state.find("LevelMode")->set("FreeMode");
+    state.find("LevelNumber")->set("12");
     EXPECT_EQ(Constants::LevelMode, "FreeMode");
     EXPECT_EQ(Constants::LevelNumber, 12);
-    EXPECT_THROW(engine::gameState().find("isLevelPaused")->set("yes"), std::invalid_argument);
+    EXPECT_THROW(state.find("isLevelPaused")->set("yes"), std::invalid_argument);
     Constants::LevelMode = mode;
     Constants::LevelNumber = level;
 }

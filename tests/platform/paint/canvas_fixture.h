@@ -47,15 +47,11 @@ protected:
     GameObject* pageObject = nullptr;
     PaintCanvas* canvas = nullptr;
 
-    CanvasTest() {
+    explicit CanvasTest(EngineConfig config = {}) : e(std::move(config)) {
         registerGameComponents(e.registry());
         e.services().screen->setResolution(1920, 1080, false);
-        PaintCanvas::clearSelectedPage();
     }
-    ~CanvasTest() override {
-        e.shutdown();
-        PaintCanvas::clearSelectedPage();
-    }
+    ~CanvasTest() override { e.shutdown(); }
 
     GameObject& overlayCanvas(const std::string& name, int order = 0) {
         GameObject& o = e.createObject(name);

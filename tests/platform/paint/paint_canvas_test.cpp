@@ -150,10 +150,10 @@ TEST_F(CanvasTest, BadChoicesAndPagesAreRefusedAndChangeNothing) {
 TEST_F(CanvasTest, ShowPageKeepsWhatWasPaintedOnEachPageAndSelectsIt) {
     PageAssetRef first = testPage("first"), second = testPage("second");
     makeCanvas(first);
-    EXPECT_EQ(PaintCanvas::selectedPage(), first) << "the page shown is the selection";
+    EXPECT_EQ(PaintCanvas::selectedPage(e), first) << "the page shown is the selection";
     tapPage(25, 30);
     canvas->ShowPage(second);
-    EXPECT_EQ(PaintCanvas::selectedPage(), second);
+    EXPECT_EQ(PaintCanvas::selectedPage(e), second);
     EXPECT_EQ(shown(25, 30), kPaper) << "a fresh page";
     EXPECT_FALSE(canvas->canUndo());
     canvas->ShowPage(first);
@@ -161,9 +161,15 @@ TEST_F(CanvasTest, ShowPageKeepsWhatWasPaintedOnEachPageAndSelectsIt) {
     EXPECT_TRUE(canvas->canUndo());
 }
 
-TEST_F(CanvasTest, SavePngWritesOurOwnNamesInsideTheSaveFolder) {
-    auto dir = paint_test::scratchDir("canvas_save");
-    PaintCanvas::setSaveFolder(dir.string());
+// A run with a save folder: paintings go into its "paintings" folder.
+class CanvasSaveTest : public CanvasTest {
+protected:
+    CanvasSaveTest() : CanvasTest(EngineConfig{"", 1, paint_test::scratchDir("canvas_save").string()}) {}
+    ~CanvasSaveTest() override { std::filesystem::remove_all(e.saveFolder()); }
+};
+
+TEST_F(CanvasSaveTest, SavePngWritesOurOwnNamesInsideTheSaveFolder) {
+    const std::filesystem::path dir = std::filesystem::path(e.saveFolder()) / "paintings";
     makeCanvas(testPage("../../up and away"));
     tapPage(25, 30);
 
@@ -179,14 +185,19 @@ TEST_F(CanvasTest, SavePngWritesOurOwnNamesInsideTheSaveFolder) {
     EXPECT_EQ(png.rgba, canvas->currentPage()->composite());
 
     // A folder that cannot be made: an error, no file, nothing else lost.
-    std::ofstream(dir / "blocker") << "a file where the folder would go";
-    PaintCanvas::setSaveFolder((dir / "blocker" / "inside").string());
+    std::filesystem::remove_all(dir);
+    std::ofstream(dir) << "a file where the folder would go";
     int errors = errorCount();
     EXPECT_EQ(canvas->savePainting(), "");
     EXPECT_EQ(errorCount(), errors + 1);
     EXPECT_TRUE(canvas->canUndo());
-    PaintCanvas::setSaveFolder("");
-    std::filesystem::remove_all(dir);
+}
+
+TEST_F(CanvasTest, ARunWithoutASaveFolderSavesNothing) {
+    makeCanvas(testPage());
+    int errors = errorCount();
+    EXPECT_EQ(canvas->savePainting(), "");
+    EXPECT_EQ(errorCount(), errors + 1);
 }
 
 // The page button opens the view the director asks for and keeps the studio's
@@ -217,13 +228,13 @@ TEST_F(CanvasTest, PageButtonOpensThePageAndSilencesTheInterfaceUntilClosed) {
     button.mainInterface = &ui;
     button.closeWhenShown = {&successPanel};
     frame();
-    ASSERT_EQ(PageButton::instance(), &button) << "published when it starts";
+    ASSERT_EQ(PageButton::instance(e), &button) << "published when it starts";
 
     PageAssetRef page = testPage("from_the_director");
-    PageButton::instance()->setPage(page);
-    PageButton::instance()->Click();
+    PageButton::instance(e)->setPage(page);
+    PageButton::instance(e)->Click();
     frame();
-    EXPECT_EQ(PaintCanvas::selectedPage(), page);
+    EXPECT_EQ(PaintCanvas::selectedPage(e), page);
     EXPECT_TRUE(canvasRoot->activeInHierarchy());
     EXPECT_TRUE(tray.activeInHierarchy());
     EXPECT_EQ(canvas->shownPage(), page);
@@ -309,7 +320,7 @@ TEST_F(CanvasTest, AHiddenCanvasTakesTheSelectedPageWhenShown) {
     makeCanvas(testPage("default"));
     canvasRoot->setActive(false);
     PageAssetRef chosen = testPage("chosen");
-    PaintCanvas::setSelectedPage(chosen);
+    PaintCanvas::setSelectedPage(e, chosen);
     canvasRoot->setActive(true);
     EXPECT_EQ(canvas->shownPage(), chosen);
 }

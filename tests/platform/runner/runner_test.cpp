@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/runner/state_registry.h"
 #include "platform/services/system_services.h"
 
 namespace fs = std::filesystem;
@@ -51,14 +52,22 @@ TEST(RunOptions, RejectsWhatItCannotUse) {
     for (auto& args : bad) EXPECT_THROW(parseRunOptions(args), UsageError) << args[0];
 }
 
-int gReadyCalls = 0;
 void registerNothing(ComponentRegistry&) {}
+
+int runWith(const GameSetup& game, std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return runMain(int(argv.size()), argv.data(), game);
+}
 
 // A window back end plugs in through the hooks without touching the runner.
 class FakeWindow : public FrameStage {
 public:
-    void draw(Engine&) override { ++draws; }
-    static inline int draws = 0;
+    explicit FakeWindow(int& draws) : draws_(draws) {}
+    void draw(Engine&) override { ++draws_; }
+
+private:
+    int& draws_;
 };
 
 TEST(RunHooks, AWindowPlugsInAndItsRunLogsToTheSaveFolder) {
@@ -67,34 +76,33 @@ TEST(RunHooks, AWindowPlugsInAndItsRunLogsToTheSaveFolder) {
     std::ofstream(dir / "data" / "scenes" / "build.json") << R"({"scenes": ["Empty"]})";
     std::ofstream(dir / "data" / "scenes" / "Empty.json") << R"({"objects": [{"name": "Nothing"}]})";
 
-    RunHooks saved = runHooks();
+    GameSetup game;
+    game.registerComponents = registerNothing;
     RunOptions seen;
     bool linksAreReal = false;
     uint32_t firstDraw = 0;
-    runHooks().makeWindow = [&](Engine& e, const RunOptions& o) -> std::unique_ptr<FrameStage> {
+    int readyCalls = 0, draws = 0;
+    std::string saveFolder;
+    game.hooks.makeWindow = [&](Engine& e, const RunOptions& o) -> std::unique_ptr<FrameStage> {
         seen = o;
-        return std::make_unique<FakeWindow>();
+        return std::make_unique<FakeWindow>(draws);
     };
-    runHooks().onEngineReady = [&](Engine& e, const RunOptions&) {
-        ++gReadyCalls;
+    game.hooks.onEngineReady = [&](Engine& e, const RunOptions&) {
+        ++readyCalls;
         linksAreReal = dynamic_cast<SystemLinkOpener*>(e.services().links.get()) != nullptr;
         firstDraw = e.random().next();
+        saveFolder = e.saveFolder();
         e.log().write("ready before the scene: " + std::to_string(e.roots().size()));
     };
-    FakeWindow::draws = 0;
     std::string save = (dir / "save").string(), data = (dir / "data").string();
-    std::vector<std::string> args = {"tattoo-studio", "--save-dir", save,   "--data", data, "--width",
-                                     "640",           "--seconds",  "0.05", "--fps",  "100"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    int code = runMain(int(argv.size()), argv.data(), registerNothing);
-    runHooks() = saved;
+    int code = runWith(game, {"tattoo-studio", "--save-dir", save, "--data", data, "--width", "640", "--seconds", "0.05", "--fps", "100"});
 
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(gReadyCalls, 1);
+    EXPECT_EQ(readyCalls, 1);
     EXPECT_EQ(seen.width, 640);
     EXPECT_TRUE(linksAreReal);
-    EXPECT_GE(FakeWindow::draws, 2);
+    EXPECT_EQ(saveFolder, save) << "the engine's config carries the save folder";
+    EXPECT_GE(draws, 2);
     EXPECT_NE(firstDraw, Random(1).next()) << "a window run without --seed takes a fresh one";
     std::ifstream logFile(dir / "save" / "log.txt");
     std::stringstream text;
@@ -103,36 +111,50 @@ TEST(RunHooks, AWindowPlugsInAndItsRunLogsToTheSaveFolder) {
     EXPECT_NE(text.str().find("repeats this run)"), std::string::npos) << text.str();
 
     // With --seed the window run repeats that seed.
-    runHooks().makeWindow = [](Engine&, const RunOptions&) -> std::unique_ptr<FrameStage> { return std::make_unique<FakeWindow>(); };
-    runHooks().onEngineReady = [&](Engine& e, const RunOptions&) { firstDraw = e.random().next(); };
-    args.insert(args.end(), {"--seed", "7"});
-    argv.clear();
-    for (auto& a : args) argv.push_back(a.data());
-    EXPECT_EQ(runMain(int(argv.size()), argv.data(), registerNothing), 0);
-    runHooks() = saved;
+    game.hooks.onEngineReady = [&](Engine& e, const RunOptions&) { firstDraw = e.random().next(); };
+    EXPECT_EQ(runWith(game, {"tattoo-studio", "--save-dir", save, "--data", data, "--width", "640", "--seconds", "0.05", "--fps", "100", "--seed", "7"}),
+              0);
     EXPECT_EQ(firstDraw, Random(7).next());
     EXPECT_TRUE(fs::exists(dir / "save" / "settings.sqlite"));
     fs::remove_all(dir);
 }
 
 TEST(RunHooks, HeadlessRunsMakeNoWindow) {
-    RunHooks saved = runHooks();
+    GameSetup game;
+    game.registerComponents = registerNothing;
     bool made = false;
     uint32_t firstDraw = 0;
-    runHooks().makeWindow = [&](Engine&, const RunOptions&) -> std::unique_ptr<FrameStage> {
+    game.hooks.makeWindow = [&](Engine&, const RunOptions&) -> std::unique_ptr<FrameStage> {
         made = true;
         return nullptr;
     };
-    runHooks().onEngineReady = [&](Engine& e, const RunOptions&) { firstDraw = e.random().next(); };
+    game.hooks.onEngineReady = [&](Engine& e, const RunOptions&) { firstDraw = e.random().next(); };
     fs::path save = fs::temp_directory_path() / ("runner-headless-" + std::to_string(::getpid()));
-    std::vector<std::string> args = {"tattoo-studio", "--headless", "--scene", "Sandbox", "--seconds", "0.05", "--save-dir", save.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    EXPECT_EQ(runMain(int(argv.size()), argv.data(), registerNothing), 2);  // Sandbox needs BoxCollider2D, not registered here
-    runHooks() = saved;
+    // Sandbox needs BoxCollider2D, not registered here.
+    EXPECT_EQ(runWith(game, {"tattoo-studio", "--headless", "--scene", "Sandbox", "--seconds", "0.05", "--save-dir", save.string()}), 2);
     EXPECT_FALSE(made);
     EXPECT_EQ(firstDraw, Random(1).next()) << "headless runs keep seed 1";
     fs::remove_all(save);
+}
+
+// The game's shared state reaches --state only through the setup main hands down.
+TEST(RunHooks, StateComesFromTheSetup) {
+    fs::path dir = fs::temp_directory_path() / ("runner-state-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "data" / "scenes");
+    std::ofstream(dir / "data" / "scenes" / "build.json") << R"({"scenes": ["Empty"]})";
+    std::ofstream(dir / "data" / "scenes" / "Empty.json") << R"({"objects": []})";
+    GameSetup game;
+    game.registerComponents = registerNothing;
+    int32_t level = 0;
+    StateRegistry state;
+    state.addInt("LevelNumber", level);
+    const std::vector<std::string> args = {"tattoo-studio", "--headless", "--seconds", "0",    "--data", (dir / "data").string(),
+                                           "--save-dir",    (dir / "save").string(), "--state", "LevelNumber=7"};
+    EXPECT_EQ(runWith(game, args), 2) << "no registry: no member";
+    game.state = &state;
+    EXPECT_EQ(runWith(game, args), 0);
+    EXPECT_EQ(level, 7);
+    fs::remove_all(dir);
 }
 
 }  // namespace

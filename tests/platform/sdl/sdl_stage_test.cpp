@@ -96,10 +96,10 @@ TEST(SdlRunHooks, HeadlessRenderRunWritesTheScreenshot) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
 
-    engine::RunHooks saved = engine::runHooks();
-    engine::installSdlRunHooks();
-    int code = engine::runMain(int(argv.size()), argv.data(), engine::registerEngineComponents);
-    engine::runHooks() = saved;
+    engine::GameSetup game;
+    game.registerComponents = engine::registerEngineComponents;
+    engine::addSdlRunHooks(game.hooks);
+    int code = engine::runMain(int(argv.size()), argv.data(), game);
 
     EXPECT_EQ(code, 0);
     engine::image::PngImage png;
