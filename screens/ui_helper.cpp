@@ -123,7 +123,7 @@ void UIHelper::levelCompleteFunction() {
     }
     logEvent("Gameplay Level Number Complete " + std::to_string(Constants::LevelNumber));
     Constants::isLevelCompleted = true;
-    Constants::LevelCompleteCounter = Constants::LevelCompleteCounter + 1;
+    Constants::LevelCompleteCounter = int32_t(uint32_t(Constants::LevelCompleteCounter) + 1u);  // a 32-bit counter wraps
 
     int shown = 0;
     if (Constants::starCount == 1 || Constants::starCount == 2 || Constants::starCount == 3) shown = Constants::starCount;
@@ -151,7 +151,8 @@ void UIHelper::levelCompleteFunction() {
     const int32_t unlocked = prefs.getInt(Constants::PlayerPrefsLevelsUnLocked, 0);
     if (Constants::LevelNumber == unlocked) {
         engine().log().write(std::to_string(unlocked));
-        prefs.setInt(Constants::PlayerPrefsLevelsUnLocked, unlocked + 1);
+        // The stored counter is 32 bits: past the last level it wraps, in unsigned arithmetic (no overflow).
+        prefs.setInt(Constants::PlayerPrefsLevelsUnLocked, int32_t(uint32_t(unlocked) + 1u));
         engine().log().write(" Next UnLocked Level " + std::to_string(prefs.getInt(Constants::PlayerPrefsLevelsUnLocked)));
         prefs.flush();
     } else if (betterStars) {

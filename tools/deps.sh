@@ -2,7 +2,7 @@
 # one place. Sourced by run.sh and test.sh; installs only what is missing.
 
 TATTOO_PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential clang cmake ninja-build pkg-config
   nlohmann-json3-dev libsqlite3-dev libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core

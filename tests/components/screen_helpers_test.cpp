@@ -332,7 +332,9 @@ TEST_F(Helpers, GlitterIsOffWithoutItsShadersAndOnlyBrightensWhatIsBright) {
         for (int x = 0; x < 256; ++x) {
             const uint8_t *in = source.pixel(x, y), *out = a.pixel(x, y);
             for (int c = 0; c < 4; ++c) ASSERT_GE(out[c], in[c]) << "glitter never darkens";
-            if (x < 120) ASSERT_EQ(out[0], 0) << "black does not glitter";
+            if (x < 120) {
+                ASSERT_EQ(out[0], 0) << "black does not glitter";
+            }
             if (out[1] > in[1]) ++brighter;
         }
     EXPECT_GT(brighter, 0);

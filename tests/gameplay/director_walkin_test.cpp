@@ -86,7 +86,9 @@ TEST_F(Studio, BodyPartRuleForEachKind) {
             director->ActivateBodyPart();
             const int shown = shownBodyPart();
             EXPECT_EQ(shown, c.lo < 0 ? -1 : director->currentBodyPart) << "kind " << c.kind;
-            if (c.lo < 0) EXPECT_EQ(director->currentBodyPart, 99) << "kind " << c.kind << " keeps the body part";
+            if (c.lo < 0) {
+                EXPECT_EQ(director->currentBodyPart, 99) << "kind " << c.kind << " keeps the body part";
+            }
             seen.insert(shown);
             EXPECT_TRUE(selection->activeSelf()) << "kind " << c.kind;
         }

@@ -100,7 +100,9 @@ TEST_F(Flow, RatingRequestOnEverySecondSuccessUntilAccepted) {
         int flushesBefore = prefs->flushes;
         ui->levelCompleteFunction();
         EXPECT_EQ(ratePanel->activeSelf(), offered[n]) << "success " << n + 1;
-        if (offered[n]) EXPECT_GT(prefs->flushes, flushesBefore) << "the store is flushed before the panel opens";
+        if (offered[n]) {
+            EXPECT_GT(prefs->flushes, flushesBefore) << "the store is flushed before the panel opens";
+        }
         if (n == 1) ui->RateLaterPressed();
     }
     EXPECT_EQ(logCount("Here"), 2);
@@ -122,6 +124,7 @@ TEST_F(Flow, UnlockOnlyFromTheHighestOpenLevel) {
     const UnlockCase cases[] = {
         {3, 3, 4, true},  {2, 3, 3, false},  {1, 1, 2, true},
         {1, 5, 5, false}, {1, -1, 0, false}, {1, 0, 0, false},  // no key: the level selection was never opened
+        {INT32_MAX, INT32_MAX, INT32_MIN, true},  // the 32-bit counter wraps past the last level
     };
     e.prefs().setInt("RateUs", 1);  // no rating request and no better stars: every flush here is an unlock
     for (const auto& c : cases) {
@@ -135,6 +138,10 @@ TEST_F(Flow, UnlockOnlyFromTheHighestOpenLevel) {
         EXPECT_EQ(prefs->flushes > flushes, c.unlocks) << "level " << c.level << ", stored " << c.stored;
     }
     EXPECT_TRUE(logged(" Next UnLocked Level 4"));
+    EXPECT_TRUE(logged(" Next UnLocked Level -2147483648"));
+    Constants::LevelCompleteCounter = INT32_MAX;
+    ui->levelCompleteFunction();
+    EXPECT_EQ(Constants::LevelCompleteCounter, INT32_MIN) << "the success counter wraps too";
     Constants::LevelNumber = 3;
     e.prefs().setInt("Levels", 3);
     ui->levelCompleteFunction();
@@ -207,7 +214,9 @@ TEST_F(Flow, EveryWayOutOfThePauseRunsTheGameAgain) {
         (ui->*c.handler)();
         EXPECT_FLOAT_EQ(e.time().timeScale(), 1) << c.name;
         frames(1);  // runs a step a Delay handler scheduled, and the load
-        if (c.scene) EXPECT_EQ(loadsOf(c.scene), loads + 1) << c.name;
+        if (c.scene) {
+            EXPECT_EQ(loadsOf(c.scene), loads + 1) << c.name;
+        }
     }
 }
 
