@@ -139,7 +139,7 @@ private:
     int32_t RewardCount = 0;
     int32_t RewardIntCount = 0;
     int32_t AppOpenCount = 0;
-    int32_t OpenAdCount = 0;  // declared for the scenes; nothing reads it
+    [[maybe_unused]] int32_t OpenAdCount = 0;  // declared for the scenes; nothing reads it
 
     std::shared_ptr<engine::InterstitialAd> interstitial;
     std::shared_ptr<engine::InterstitialAd> CPinterstitial;  // declared for the scenes; nothing reads it
