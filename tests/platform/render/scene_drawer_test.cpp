@@ -88,7 +88,9 @@ TEST_F(RecordedDrawing, FilledImagesCoverTheirShare) {
         auto px = [&](std::pair<float, float> p) { return top(50 + int(p.first * 100), int(p.second * 100)); };
         for (auto p : c.covered) EXPECT_TRUE(px(p)) << what << " at " << p.first << "," << p.second;
         for (auto p : c.uncovered) EXPECT_FALSE(px(p)) << what << " at " << p.first << "," << p.second;
-        if (c.method == FillMethod::Radial360 && c.amount < 1) EXPECT_EQ(callsOf(Kind::Triangles).size(), 1u) << what;
+        if (c.method == FillMethod::Radial360 && c.amount < 1) {
+            EXPECT_EQ(callsOf(Kind::Triangles).size(), 1u) << what;
+        }
     }
 }
 
