@@ -12,6 +12,11 @@ namespace engine {
 
 namespace {
 
+// The longest wait or scrub a script may ask for: 1e8 frames (the `frames` limit) at 1000 fps.
+constexpr double kMaxScriptSeconds = 100000;
+// Beyond this a frame's game step outgrows the physics catch-up bound many times over.
+constexpr double kMaxTimeScale = 100;
+
 constexpr const char* kAdFormats = "interstitial, rewarded, rewarded_interstitial, banner, app_open";
 
 struct Token {
@@ -111,10 +116,13 @@ public:
         return v;
     }
 
-    double number(const Token& t, const char* what, double min) const {
+    // Bounded on both sides: a value past what a run can step (frame counts, a float game clock) is a bad
+    // script, not a silent zero-frame wait or a NaN clock.
+    double number(const Token& t, const char* what, double min, double max) const {
         double v = 0;
         if (t.quoted || !decimal(t.text, v)) fail(std::string(what) + ": \"" + t.text + "\" is not a number");
-        if (v < min) fail(std::string(what) + ": " + t.text + " is below " + std::to_string(int(min)));
+        if (v < min) fail(std::string(what) + ": " + t.text + " is below " + std::to_string(int64_t(min)));
+        if (v > max) fail(std::string(what) + ": " + t.text + " is above " + std::to_string(int64_t(max)));
         return v;
     }
 
@@ -139,7 +147,7 @@ using K = Command::Kind;
 void parsePointerTarget(const LineParser& p, const std::vector<Token>& t, size_t at, Command& c, const char* usage) {
     p.count(t, at, 1, 2, usage);
     if (t.size() - at == 2) {
-        double x = p.number(t[at], usage, -1e9), y = p.number(t[at + 1], usage, -1e9);
+        double x = p.number(t[at], usage, -1e9, 1e9), y = p.number(t[at + 1], usage, -1e9, 1e9);
         c.atPoint = true;
         c.point = Vec2(float(x), float(y));
     } else {
@@ -229,7 +237,7 @@ Command parseLine(const LineParser& p, const std::vector<Token>& t) {
     } else if (w == "wait") {
         p.count(t, 1, 1, 1, "wait SECONDS");
         c.kind = K::Wait;
-        c.number = p.number(t[1], "wait", 0);
+        c.number = p.number(t[1], "wait", 0, kMaxScriptSeconds);
     } else if (w == "frames") {
         p.count(t, 1, 1, 1, "frames N");
         c.kind = K::Frames;
@@ -237,7 +245,7 @@ Command parseLine(const LineParser& p, const std::vector<Token>& t) {
     } else if (w == "timescale") {
         p.count(t, 1, 1, 1, "timescale X");
         c.kind = K::TimeScale;
-        c.number = p.number(t[1], "timescale", 0);
+        c.number = p.number(t[1], "timescale", 0, kMaxTimeScale);
     } else if (w == "app") {
         p.count(t, 1, 1, 1, "app pause|resume");
         c.kind = p.onOff(t[1], "app", "pause", "resume") ? K::AppPause : K::AppResume;
@@ -276,7 +284,7 @@ Command parseLine(const LineParser& p, const std::vector<Token>& t) {
         p.count(t, 1, 2, 2, "scrub PATH SECONDS");
         c.kind = K::Scrub;
         c.name = t[1].text;
-        c.number = p.number(t[2], "scrub", 0);
+        c.number = p.number(t[2], "scrub", 0, kMaxScriptSeconds);
     } else if (w == "expect") {
         const std::string& s = sub("expect log|active|pref|state|scene ...");
         if (s == "log") {
