@@ -70,14 +70,16 @@ count_of() {  # "N tests failed out of M" -> M (total) or N (failed)
     failed) echo "$line" | grep -oE '[0-9]+ tests failed' | grep -oE '^[0-9]+' || echo 0 ;;
   esac
 }
-run_ctest "$build/ci-ctest.txt" -E '^WindowRun[.]'
+# Tests that open a real window through the executable.
+window_tests='^(WindowRun|StartUpWindow)[.]'
+run_ctest "$build/ci-ctest.txt" -E "$window_tests"
 testlog="$build/Testing/Temporary/LastTest.log"
 reports="$(grep -cE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$testlog" || true)"
 storm="$(grep -h '^save storm:' "$testlog" | tail -1 || true)"
-# The windowed run loads the GL driver (Mesa's llvmpipe), which leaks at exit
-# and is unloaded before the leak check, so no suppression can name it: that
-# one test runs with every check but the leak check.
-ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run_ctest "$build/ci-ctest-window.txt" -R '^WindowRun[.]'
+# The windowed runs load the GL driver (Mesa's llvmpipe), which leaks at exit
+# and is unloaded before the leak check, so no suppression can name it: those
+# tests run with every check but the leak check.
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run_ctest "$build/ci-ctest-window.txt" -R "$window_tests"
 reports=$((reports + $(grep -cE 'ERROR: AddressSanitizer|runtime error:' "$testlog" || true)))
 total=$(($(count_of "$build/ci-ctest.txt" total) + $(count_of "$build/ci-ctest-window.txt" total)))
 bad=$(($(count_of "$build/ci-ctest.txt" failed) + $(count_of "$build/ci-ctest-window.txt" failed)))
