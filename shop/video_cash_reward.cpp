@@ -31,6 +31,10 @@ void VideoCashReward::describe(engine::Describe<VideoCashReward>& d) {
         .operation("HideNoVideoMessage", &VideoCashReward::HideNoVideoMessage);
 }
 
+void VideoCashReward::onStart() {
+    if (AdsManagerWrapper::Instance) AdsManagerWrapper::Instance->HideSmartBanner();
+}
+
 void VideoCashReward::WatchVideoForCash() {
     if (audioSource && BtnClick) audioSource->playOneShot(BtnClick);
     const bool online = engine().services().network->reachability() != engine::Reachability::NotReachable;

@@ -27,6 +27,11 @@ public:
 
     static void describe(engine::Describe<VideoCashReward>& d);
 
+protected:
+    // The menu's smart banner would sit over the shop's top row (back, cash,
+    // this control): the shop hides it, and the menu shows it again on return.
+    void onStart() override;
+
 private:
     void sayNoVideo();
 };

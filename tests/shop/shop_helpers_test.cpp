@@ -2,6 +2,7 @@
 #include "shop/start_calls.h"
 #include "shop/video_cash_reward.h"
 #include "state/game_player_prefs.h"
+#include "tests/ads/ads_fixture.h"
 #include "tests/gameplay/level_fixture.h"
 
 namespace {
@@ -66,6 +67,20 @@ TEST_F(VideoCash, ARewardWithTheWalletGoneIsLoggedNotCrashed) {
     video->GrantVideoCash();
     EXPECT_TRUE(logged("No Wallet Found: video cash not paid"));
     EXPECT_FALSE(e.prefs().hasKey("Cash"));
+}
+
+// The menu's smart banner would cover the shop's top row; the shop takes it
+// down when it opens.
+struct ShopBanner : ads_test::AdsFixture {};
+
+TEST_F(ShopBanner, TheShopTakesDownTheMenusSmartBanner) {
+    build();
+    initialized();
+    ads->ShowSmartBanner();
+    ASSERT_TRUE(ads->smartBannerView()->onScreen());
+    add<VideoCashReward>(make("Shop"));
+    frames(1);
+    EXPECT_FALSE(ads->smartBannerView()->wantsShown());
 }
 
 struct ShopHelpers : level_test::LevelFixture {};
