@@ -108,8 +108,10 @@ void Tween::onUpdate() {
     }
     sample(f);
     if (finished) {
+        const bool reversed = direction_ < 0;
         setEnabled(false);
         onFinished.invoke();
+        if (reversed) onReversed.invoke();
     }
 }
 

@@ -20,6 +20,9 @@ public:
     Ease ease = Ease::Linear;
     bool ignoreTimeScale = false;
     EventList onFinished;
+    // Raised after onFinished when a reverse play has reached `from`: a tool
+    // that glides out can leave the screen for good.
+    EventList onReversed;
 
     void playForward();
     void playReverse();
@@ -39,6 +42,7 @@ protected:
             .field("ease", &Tween::ease)
             .field("ignoreTimeScale", &Tween::ignoreTimeScale)
             .event("onFinished", &Tween::onFinished)
+            .event("onReversed", &Tween::onReversed)
             .operation("PlayForward", &Tween::playForward)
             .operation("PlayReverse", &Tween::playReverse)
             .operation("ResetToBeginning", &Tween::resetToBeginning);

@@ -47,14 +47,18 @@ TEST_F(Tweens, PlaysAfterItsDelayThenStopsAndFinishesOnce) {
 TEST_F(Tweens, ReverseReturnsFromWhereItStandsAndResetGoesToTheStart) {
     auto& o = e.createObject("o");
     auto& t = slide(o, 0);
+    int reversed = 0;
+    t.onReversed.addListener([&] { ++reversed; });
     frames(5);
     ASSERT_FLOAT_EQ(o.transform.localPosition.x, 10);
+    EXPECT_EQ(reversed, 0) << "a forward play's end is no return";
     t.playReverse();
     frames(2);
     EXPECT_FLOAT_EQ(o.transform.localPosition.x, 5);
     frames(3);
     EXPECT_FLOAT_EQ(o.transform.localPosition.x, 0);
     EXPECT_FALSE(t.enabled());
+    EXPECT_EQ(reversed, 1);
 
     t.playForward();
     frames(2);
