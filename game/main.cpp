@@ -1,7 +1,9 @@
 #include "game/game_registry.h"
 #include "gameplay/autoplay.h"
+#include "platform/core/engine.h"
 #include "platform/runner/runner.h"
 #include "platform/runner/state_registry.h"
+#include "screens/sound_toggle.h"
 #include "state/constants.h"
 #ifdef TATTOO_HAVE_SDL
 #include "platform/sdl/sdl_run.h"
@@ -21,5 +23,11 @@ int main(int argc, char** argv) {
     engine::addSdlRunHooks(game.hooks);
 #endif
     addAutoplayRunHook(game.hooks);
+    // The stored sound choice holds from the first sound of the run.
+    auto before = game.hooks.onEngineReady;
+    game.hooks.onEngineReady = [before](engine::Engine& e, const engine::RunOptions& o) {
+        if (before) before(e, o);
+        SoundToggle::applyStored(e, true);
+    };
     return engine::runMain(argc, argv, game);
 }

@@ -4,6 +4,7 @@
 #include "gameplay/blood_particle_fade.h"
 #include "gameplay/pierced_tatto.h"
 #include "gameplay/selected_level_customers.h"
+#include "gameplay/tattoo_keeper.h"
 #include "platform/core/registry.h"
 
 void registerGameplayComponents(engine::ComponentRegistry& registry) {
@@ -11,5 +12,6 @@ void registerGameplayComponents(engine::ComponentRegistry& registry) {
     registry.add<AppointmentBook>("AppointmentBook");
     registry.add<BloodParticleFade>("BloodParticleFade");
     registry.add<PiercedTatto>("PiercedTatto");
+    registry.add<TattooKeeper>("TattooKeeper");
     registry.add<Vantorel::DialogueScript::DialogueManager>("DialogueManager");
 }

@@ -1,7 +1,9 @@
 #include "game/game_registry.h"
 #include "platform/core/registry.h"
+#include "screens/gallery_manager.h"
 #include "screens/level_selection_manager.h"
 #include "screens/main_menu_manager.h"
+#include "screens/sound_toggle.h"
 #include "screens/ui_helper.h"
 #include "screens/user_consent_manager.h"
 
@@ -10,4 +12,6 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
     registry.add<MainMenuManager>("MainMenuManager");
     registry.add<UserConsentManager>("UserConsentManager");
     registry.add<LevelSelectionManager>("LevelSelectionManager");
+    registry.add<GalleryManager>("GalleryManager");
+    registry.add<SoundToggle>("SoundToggle");
 }

@@ -32,6 +32,7 @@ void UIHelper::describe(engine::Describe<UIHelper>& d) {
         .field("objectivePopup", &UIHelper::objectivePopup)
         .field("RateUsLink", &UIHelper::RateUsLink)
         .field("Stars", &UIHelper::Stars)
+        .event("onLevelComplete", &UIHelper::onLevelComplete)
         .operation("levelCompleteFunction", &UIHelper::levelCompleteFunction)
         .operation("levelFailFunction", &UIHelper::levelFailFunction)
         .operation("Objective", &UIHelper::Objective)
@@ -159,6 +160,7 @@ void UIHelper::levelCompleteFunction() {
         prefs.flush();  // a replayed level's better stars survive a crash too
     }
 
+    onLevelComplete.invoke();
     startRoutine(WaitToZeroTimeScale());
 
     const int32_t rateUs = prefs.getInt(Constants::RateUsPref, 0);

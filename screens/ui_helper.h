@@ -40,6 +40,9 @@ public:
     std::string RateUsLink = "";
     std::vector<GO> Stars;
     bool isRewardedVideoShown = false;
+    // Runs once a level has succeeded (stars stored, next level unlocked): the
+    // scene binds what keeps the player's work to it.
+    engine::EventList onLevelComplete;
 
     // Outcomes, called by the gameplay through Instance.
     void levelCompleteFunction();

@@ -25,6 +25,7 @@ std::string Constants::BulletsPerClip1 = "BulletsPerClip1";
 std::string Constants::WeaponOwned0 = "WeaponOwned0";
 std::string Constants::WeaponOwned1 = "WeaponOwned1";
 std::string Constants::WeaponOwned2 = "WeaponOwned2";
+std::string Constants::SoundPref = "Sound";
 
 std::string Constants::LevelMode = "ChallengeMode";
 int32_t Constants::parkingsCount = 0;
@@ -74,6 +75,7 @@ void Constants::registerState(engine::StateRegistry& s) {
     s.addString("WeaponOwned0", WeaponOwned0);
     s.addString("WeaponOwned1", WeaponOwned1);
     s.addString("WeaponOwned2", WeaponOwned2);
+    s.addString("SoundPref", SoundPref);
 
     s.addString("LevelMode", LevelMode);
     s.addInt("parkingsCount", parkingsCount);

@@ -41,6 +41,8 @@ public:
     static std::string WeaponOwned0;
     static std::string WeaponOwned1;
     static std::string WeaponOwned2;
+    // 1: music and effects play, 0: silent; absent: on.
+    static std::string SoundPref;
 
     // State of the run.
     static std::string LevelMode;  // "FreeMode" or "ChallengeMode"

@@ -1,6 +1,7 @@
 #include "state/reset_progress.h"
 
 #include "platform/core/engine.h"
+#include "state/constants.h"
 #include "state/game_player_prefs.h"
 
 void ResetProgress::describe(engine::Describe<ResetProgress>& d) {
@@ -48,7 +49,16 @@ void ResetProgress::ConfirmReset() {
         engine().log().write("No Wallet Found: progress kept");
         return;
     }
+    // The sound choice is the player's setting, not progress: it stays, as
+    // the sound device (muted or not) stays for the rest of the run.
+    engine::Prefs& prefs = engine().prefs();
+    const bool soundChosen = prefs.hasKey(Constants::SoundPref);
+    const int32_t sound = prefs.getInt(Constants::SoundPref, 1);
     wallet->ClearData();
+    if (soundChosen) {
+        prefs.setInt(Constants::SoundPref, sound);
+        prefs.flush();
+    }
     engine().log().write("Progress Reset");
     showDialog(false);
     if (DoneNote) {

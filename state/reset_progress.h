@@ -8,7 +8,8 @@
 
 // "Reset progress" on the main menu: asks first, then erases every stored
 // setting through the wallet's ClearData (balances, levels, stars, consent,
-// machines). The consent question comes back on the next start.
+// machines). The consent question comes back on the next start. The sound
+// choice and the gallery of finished tattoos are the player's and stay.
 class ResetProgress : public engine::Component {
 public:
     engine::Handle<engine::GameObject> ConfirmDialog;

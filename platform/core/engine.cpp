@@ -9,7 +9,7 @@ namespace engine {
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), random_(config_.seed), assets_(config_.dataRoot), scenes_(*this),
-      prefs_(std::make_unique<MemoryPrefs>()) {
+      prefs_(std::make_unique<MemoryPrefs>()), saveFiles_(std::make_unique<FolderSaveFiles>(config_.saveFolder)) {
     log_.setClock([this](double& real, double& game) {
         real = time_.realTime();
         game = time_.gameTime();
@@ -27,6 +27,10 @@ void Engine::shutdown() {
     for (auto& r : roots_) requestDestroy(*r);
     destroyPending();
     roots_.clear();
+}
+
+void Engine::setSaveFiles(std::unique_ptr<SaveFiles> files) {
+    saveFiles_ = files ? std::move(files) : std::make_unique<FolderSaveFiles>(std::string());
 }
 
 void Engine::setPrefs(std::unique_ptr<Prefs> prefs) { prefs_ = prefs ? std::move(prefs) : std::make_unique<MemoryPrefs>(); }

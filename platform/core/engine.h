@@ -20,6 +20,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/services/services.h"
 #include "platform/storage/prefs.h"
+#include "platform/storage/save_files.h"
 #include "platform/time/game_time.h"
 #include "platform/time/scheduler.h"
 
@@ -63,6 +64,10 @@ public:
     AudioDevice& audio() { return *audio_; }
     void setAudioDevice(std::unique_ptr<AudioDevice> device) { audio_ = device ? std::move(device) : std::make_unique<AudioDevice>(); }
     void setPrefs(std::unique_ptr<Prefs> prefs);
+    // The player's files in the save folder (the gallery); a run without a
+    // save folder gets one that keeps nothing.
+    SaveFiles& saveFiles() { return *saveFiles_; }
+    void setSaveFiles(std::unique_ptr<SaveFiles> files);
     void addStage(FrameStage* stage) { stages_.push_back(stage); }
     void removeStage(FrameStage* stage);
     const std::string& dataRoot() const { return config_.dataRoot; }
@@ -163,6 +168,7 @@ private:
     Services services_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<AudioDevice> audio_ = std::make_unique<AudioDevice>();
+    std::unique_ptr<SaveFiles> saveFiles_;
     std::vector<FrameStage*> stages_;
     std::vector<FrameHook> beforeUpdate_;
 

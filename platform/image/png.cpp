@@ -61,4 +61,36 @@ bool writePng(const std::string& path, int width, int height, const std::uint8_t
     return true;
 }
 
+bool decodePng(const std::uint8_t* bytes, std::size_t size, PngImage& out, std::string* error, std::uint64_t maxPixels) {
+    out = {};
+    if (bytes == nullptr || size < 8) return fail(error, "not a PNG (too short)");
+    if (png_sig_cmp(bytes, 0, 8) != 0) return fail(error, "not a PNG");
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes, size)) {
+        const std::string why = image.message[0] != '\0' ? image.message : "cannot read the header";
+        png_image_free(&image);
+        return fail(error, "libpng: " + why);
+    }
+    const std::uint64_t pixels = std::uint64_t(image.width) * std::uint64_t(image.height);
+    if (image.width < 1 || image.height < 1 || image.width > kMaxSide || image.height > kMaxSide || pixels > maxPixels ||
+        pixels > kMaxPixels) {
+        const std::string why = "image size " + std::to_string(image.width) + "x" + std::to_string(image.height) + " out of range";
+        png_image_free(&image);
+        return fail(error, why);
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        const std::string why = image.message[0] != '\0' ? image.message : "cannot decode";
+        png_image_free(&image);
+        return fail(error, "libpng: " + why);
+    }
+    out.width = int(image.width);
+    out.height = int(image.height);
+    out.rgba = std::move(rgba);
+    return true;
+}
+
 }  // namespace engine::image

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/runner/runner.h"
+#include "platform/sdl/sdl_pictures.h"
 #include "platform/sdl/sdl_stage.h"
 
 namespace engine {
@@ -23,6 +24,12 @@ void addSdlRunHooks(RunHooks& hooks) {
             return nullptr;
         }
         return stage;
+    };
+    // Pictures the game composes (a kept tattoo) are decoded the same way with or without a window.
+    auto before = hooks.onEngineReady;
+    hooks.onEngineReady = [before](Engine& engine, const RunOptions& o) {
+        engine.services().pictures = makeSdlPictureRaster();
+        if (before) before(engine, o);
     };
     hooks.screenshot = [](Engine& engine, const std::string& file, std::string& why) {
         SdlStage* stage = SdlStage::of(engine);

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ads/ad_network.h"
 #include "platform/analytics/analytics_client.h"
+#include "platform/image/picture_raster.h"
 #include "platform/input/input_queue.h"
 
 namespace engine {
@@ -86,6 +90,10 @@ struct Services {
     std::unique_ptr<Screen> screen = std::make_unique<Screen>();
     bool backKeyDown = false;  // the back key (Escape) went down this frame
     std::unique_ptr<InputQueue> input = std::make_unique<InputQueue>();  // scripted and bot input for the next frame
+    // The calendar: seconds since 1970 UTC, for the date kept with the player's
+    // work. Game time never comes from here; tests set a fixed one.
+    std::function<std::int64_t()> utcSeconds = [] { return std::int64_t(std::time(nullptr)); };
+    std::unique_ptr<image::PictureRaster> pictures = std::make_unique<image::PictureRaster>();  // art as pixels, for pictures made on the CPU
     // The offline house-ad network and the analytics client (made by the engine, which they need).
     std::shared_ptr<AdNetwork> ads;
     std::unique_ptr<AnalyticsClient> analytics;

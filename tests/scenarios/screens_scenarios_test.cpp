@@ -2,11 +2,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/storage/sqlite_prefs.h"
+#include "tests/support/png_decode.h"
 #include "tests/support/run_game.h"
 
 namespace fs = std::filesystem;
@@ -82,6 +86,44 @@ TEST_F(ScreensScenario, TheWholeLoopFromTheFirstStartToQuit) {
         ASSERT_NE(at, std::string::npos) << name << " missing or out of order in\n" << events;
         ++at;
     }
+}
+
+TEST_F(ScreensScenario, AFinishedLevelIsKeptInTheGallery) {
+    ASSERT_EQ(play("gallery_keeps_level.script", {"--autoplay"}), 0) << tail();
+    EXPECT_EQ(out.find("kept on plain skin"), std::string::npos) << "the body part's close-up is drawn under the page\n" << tail();
+    const fs::path gallery = dir / "save" / "gallery";
+    std::vector<fs::path> pictures;
+    for (const auto& entry : fs::directory_iterator(gallery))
+        if (entry.path().extension() == ".png") pictures.push_back(entry.path());
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_NE(out.find("Kept the tattoo in the gallery: gallery/" + pictures[0].filename().string()), std::string::npos) << tail();
+
+    const nlohmann::json index = nlohmann::json::parse(testing_support::readWhole(gallery / "index.json"));
+    ASSERT_EQ(index["tattoos"].size(), 1u);
+    const nlohmann::json& kept = index["tattoos"][0];
+    EXPECT_EQ(kept["file"], pictures[0].filename().string());
+    EXPECT_EQ(kept["level"], 1);
+    EXPECT_EQ(kept["mode"], "FreeMode");
+    EXPECT_FALSE(kept["bodyPart"].get<std::string>().empty());
+    EXPECT_FALSE(kept["design"].get<std::string>().empty());
+
+    // The picture: the close-up's colours around the page, and the player's ink on it.
+    const std::string bytes = testing_support::readWhole(pictures[0]);
+    engine::image::PngImage png;
+    ASSERT_TRUE(testing_support::decodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), png));
+    EXPECT_EQ(png.width, 600);
+    EXPECT_EQ(png.height, 467);
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < png.rgba.size(); i += 4 * 97)
+        colours.insert(uint32_t(png.rgba[i]) << 16 | uint32_t(png.rgba[i + 1]) << 8 | png.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 20u) << "a picture, not a flat card";
+}
+
+TEST_F(ScreensScenario, TheSoundChoiceOutlivesTheRun) {
+    ASSERT_EQ(play("sound_off.script"), 0) << tail();
+    EXPECT_EQ(stored().getInt("Sound", -1), 0);
+    EXPECT_EQ(play("sound_kept.script"), 0) << tail();
+    EXPECT_EQ(stored().getInt("Sound", -1), 1);
 }
 
 }  // namespace

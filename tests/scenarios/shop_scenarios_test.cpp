@@ -77,7 +77,8 @@ TEST_F(ShopScenario, TheMainMenuOpensTheShopAndBackAndEscapeReturnToIt) { EXPECT
 
 TEST_F(ShopScenario, AResetOnTheMainMenuErasesEverythingAndTheNextStartAsksForConsentAgain) {
     ASSERT_EQ(play("main_menu_reset.script", "MainMenu"), 0) << out;
-    EXPECT_TRUE(stored().empty());
+    // Only the sound choice, a setting rather than progress, is left.
+    EXPECT_EQ(stored(), (std::map<std::string, int32_t>{{"Sound", 0}}));
     EXPECT_EQ(play("startup_after_reset.script", ""), 0) << out;
 }
 

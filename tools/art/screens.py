@@ -108,7 +108,18 @@ def icon(name):
                 polygon([(14, 10), (40, 20), (40, 84), (14, 88)], **g),
                 circle(34, 52, 3, fill=P.OUTLINE)] + _glyph("M56 48 L78 48", 10) + \
                [polygon([(90, 48), (72, 34), (72, 62)], **g)]
+    if name in ("sound_on", "sound_off"):
+        # a speaker: box and cone, then waves (on) or a cross (off)
+        speaker = [polygon([(12, 36), (30, 36), (52, 16), (52, 80), (30, 60), (12, 60)], **g)]
+        if name == "sound_on":
+            return speaker + _glyph("M64 34 Q72 48 64 62", 8) + _glyph("M74 24 Q88 48 74 72", 8)
+        return speaker + _glyph("M64 36 L84 60 M84 36 L64 60", 9)
+    if name == "gallery":
+        # a framed picture of a heart on skin
+        return [rect(12, 16, 72, 64, 6, **S(P.MUSTARD)),
+                rect(22, 26, 52, 44, 3, **S(P.PAPER, sw=DW)),
+                polygon(G.heart(48, 50, 28, 26), **S(P.BRIGHT_RED, sw=DW))]
     raise KeyError(name)
 
 
-ICON_NAMES = ["back", "more_games", "policy", "privacy", "exit"]
+ICON_NAMES = ["back", "more_games", "policy", "privacy", "exit", "sound_on", "sound_off", "gallery"]

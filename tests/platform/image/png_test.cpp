@@ -90,4 +90,48 @@ TEST(Png, BadSizesAndFoldersAreRefusedWithTheReason) {
     std::filesystem::remove_all(dir);
 }
 
+// Our reader against OpenCV's writer (RGB files too), and
+// every kind of damage refused with a reason instead of garbage pixels.
+TEST(Png, TheReaderTakesAnyPngAndRefusesDamage) {
+    for (int kind : {CV_8UC3, CV_8UC4}) {
+        cv::Mat m(5, 9, kind);
+        cv::randu(m, 0, 255);
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(cv::imencode(".png", m, bytes));
+        PngImage ours, theirs;
+        std::string error;
+        ASSERT_TRUE(engine::image::decodePng(bytes.data(), bytes.size(), ours, &error)) << error;
+        ASSERT_TRUE(testing_support::decodePng(bytes, theirs));
+        EXPECT_EQ(ours.width, 9);
+        EXPECT_EQ(ours.height, 5);
+        EXPECT_EQ(ours.rgba, theirs.rgba) << "channels " << m.channels();
+    }
+
+    const auto pixels = testImage(40, 30, 9);
+    std::vector<std::uint8_t> good;
+    ASSERT_TRUE(encodePng(40, 30, pixels.data(), good));
+    auto cut = good;
+    cut.resize(good.size() / 2);
+    auto flipped = good;
+    flipped[good.size() / 2] ^= 0x5a;
+    const std::vector<std::uint8_t> text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t maxPixels;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"cut in half", cut, 1u << 24, "libpng"}, Case{"a byte changed", flipped, 1u << 24, "libpng"},
+                          Case{"not a PNG", text, 1u << 24, "not a PNG"}, Case{"empty", {}, 1u << 24, "not a PNG (too short)"},
+                          Case{"larger than allowed", good, 40 * 30 - 1, "image size 40x30 out of range"}}) {
+        PngImage out;
+        out.width = 3;
+        std::string error;
+        EXPECT_FALSE(engine::image::decodePng(c.bytes.data(), c.bytes.size(), out, &error, c.maxPixels)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(out.width, 0) << c.what;
+        EXPECT_TRUE(out.rgba.empty()) << c.what;
+    }
+}
+
 }  // namespace

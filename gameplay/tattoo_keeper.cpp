@@ -1,0 +1,128 @@
+#include "gameplay/tattoo_keeper.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/ui/graphic.h"
+#include "state/tattoo_gallery.h"
+#include "state/constants.h"
+
+namespace {
+
+// Bare skin where no close-up can be drawn.
+constexpr uint8_t kSkin[4] = {236, 190, 152, 255};
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The page's name from its file: "pages/flowers_0.json" -> "flowers_0".
+std::string pageName(const std::string& file) {
+    size_t slash = file.rfind('/');
+    std::string s = slash == std::string::npos ? file : file.substr(slash + 1);
+    if (s.size() > 5 && s.compare(s.size() - 5, 5, ".json") == 0) s.resize(s.size() - 5);
+    return s;
+}
+
+// Straight-alpha `src` bilinearly sampled into the rectangle (x0, y0, w, h) of `dst`, drawn over it.
+void drawOver(engine::image::PngImage& dst, const engine::PixelBuffer& src, float x0, float y0, float w, float h) {
+    const int xa = std::max(0, int(std::floor(x0))), xb = std::min(dst.width, int(std::ceil(x0 + w)));
+    const int ya = std::max(0, int(std::floor(y0))), yb = std::min(dst.height, int(std::ceil(y0 + h)));
+    for (int y = ya; y < yb; ++y) {
+        const float v = (float(y) + 0.5f - y0) / h * float(src.height) - 0.5f;
+        if (v < -0.5f || v > float(src.height) - 0.5f) continue;
+        const int v0 = std::clamp(int(std::floor(v)), 0, src.height - 1), v1 = std::min(v0 + 1, src.height - 1);
+        const float fv = std::clamp(v - float(v0), 0.0f, 1.0f);
+        for (int x = xa; x < xb; ++x) {
+            const float u = (float(x) + 0.5f - x0) / w * float(src.width) - 0.5f;
+            if (u < -0.5f || u > float(src.width) - 0.5f) continue;
+            const int u0 = std::clamp(int(std::floor(u)), 0, src.width - 1), u1 = std::min(u0 + 1, src.width - 1);
+            const float fu = std::clamp(u - float(u0), 0.0f, 1.0f);
+            // Premultiplied while mixing, so clear paper does not darken the edges of the ink.
+            float acc[4] = {0, 0, 0, 0};
+            const std::pair<const uint8_t*, float> taps[4] = {{src.pixel(u0, v0), (1 - fu) * (1 - fv)},
+                                                               {src.pixel(u1, v0), fu * (1 - fv)},
+                                                               {src.pixel(u0, v1), (1 - fu) * fv},
+                                                               {src.pixel(u1, v1), fu * fv}};
+            for (const auto& [p, k] : taps) {
+                const float a = float(p[3]) / 255.0f * k;
+                for (int c = 0; c < 3; ++c) acc[c] += float(p[c]) * a;
+                acc[3] += a;
+            }
+            if (acc[3] <= 0) continue;
+            uint8_t* d = dst.rgba.data() + (size_t(y) * size_t(dst.width) + size_t(x)) * 4;
+            const float da = float(d[3]) / 255.0f;
+            const float outA = acc[3] + da * (1 - acc[3]);
+            for (int c = 0; c < 3; ++c) {
+                const float premul = acc[c] + float(d[c]) * da * (1 - acc[3]);
+                d[c] = uint8_t(std::clamp(premul / outA + 0.5f, 0.0f, 255.0f));
+            }
+            d[3] = uint8_t(std::clamp(outA * 255.0f + 0.5f, 0.0f, 255.0f));
+        }
+    }
+}
+
+}  // namespace
+
+bool TattooKeeper::compose(engine::image::PngImage& out, std::string& bodyPart, std::string& why) {
+    out = {};
+    engine::PaintCanvas* page = canvas.get();
+    if (!page || !page->currentPage() || !page->pixels() || page->pixels()->width < 1 || page->pixels()->height < 1) {
+        why = "no painted page";
+        return false;
+    }
+    if (width < 16 || height < 16 || width > 4096 || height > 4096 || !(pageHeight > 0 && pageHeight <= 1)) {
+        why = "the picture's size " + std::to_string(width) + "x" + std::to_string(height) + " or page height is out of range";
+        return false;
+    }
+    const engine::Image* closeUp = nullptr;
+    if (engine::GameObject* f = frames.get())
+        for (const auto& child : f->children())
+            if (child->activeSelf())
+                if (const engine::Image* img = child->getComponent<engine::Image>(); img && img->sprite) {
+                    closeUp = img;
+                    bodyPart = lower(child->name());
+                    break;
+                }
+
+    std::string rasterWhy = "no body part is shown";
+    if (!closeUp || closeUp->sprite->generated ||
+        !engine().services().pictures->rasterise(closeUp->sprite->fullPath, width, height, out, rasterWhy)) {
+        engine().log().write("The tattoo is kept on plain skin: " + rasterWhy);
+        out.width = width;
+        out.height = height;
+        out.rgba.resize(size_t(width) * size_t(height) * 4);
+        for (size_t i = 0; i < out.rgba.size(); i += 4) std::copy(kSkin, kSkin + 4, out.rgba.begin() + std::ptrdiff_t(i));
+    }
+    const engine::PixelBuffer& pixels = *page->pixels();
+    const float h = pageHeight * float(height);
+    const float w = h * float(pixels.width) / float(pixels.height);
+    drawOver(out, pixels, (float(width) - w) / 2, (float(height) - h) / 2, w, h);
+    return true;
+}
+
+void TattooKeeper::KeepTattoo() {
+    if (kept_) return;
+    kept_ = true;
+    engine::image::PngImage picture;
+    std::string bodyPart, why;
+    if (!compose(picture, bodyPart, why)) {
+        engine().log().write("The tattoo was not kept: " + why);
+        return;
+    }
+    KeptTattoo details;
+    details.level = Constants::LevelNumber;
+    details.mode = Constants::LevelMode;
+    details.savedAt = engine().services().utcSeconds();
+    details.bodyPart = bodyPart;
+    if (const auto& shown = canvas->shownPage()) details.design = pageName(shown->file);
+    TattooGallery gallery(engine().saveFiles(), engine().log());
+    gallery.load();
+    if (auto kept = gallery.keep(picture, details, why))
+        engine().log().write("Kept the tattoo in the gallery: " + std::string(TattooGallery::kFolder) + "/" + kept->file);
+    else
+        engine().log().error("The tattoo was not kept: " + why);
+}

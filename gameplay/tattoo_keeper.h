@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/component.h"
+#include "platform/core/describe.h"
+#include "platform/core/handle.h"
+#include "platform/image/png.h"
+#include "platform/paint/paint_canvas.h"
+
+// Keeps the player's work when a level succeeds: the coloured page on the
+// close-up of its body part, as the painting view showed it, goes into the
+// gallery of the save folder (state/tattoo_gallery.h). Bound to the flow
+// controller's onLevelComplete; one picture per level played.
+class TattooKeeper : public engine::Component {
+public:
+    engine::Handle<engine::PaintCanvas> canvas;
+    // The body parts' close-ups: the first active child with a picture is the one painted on.
+    engine::Handle<engine::GameObject> frames;
+    int32_t width = 600;  // the kept picture, pixels
+    int32_t height = 467;
+    // The page's height in the picture, as the painting view fits it over the close-up.
+    float pageHeight = 0.907f;
+
+    void KeepTattoo();
+
+    // The picture KeepTattoo keeps; false and why when there is no painted page.
+    bool compose(engine::image::PngImage& out, std::string& bodyPart, std::string& why);
+
+    static void describe(engine::Describe<TattooKeeper>& d) {
+        d.field("canvas", &TattooKeeper::canvas)
+            .field("frames", &TattooKeeper::frames)
+            .field("width", &TattooKeeper::width)
+            .field("height", &TattooKeeper::height)
+            .field("pageHeight", &TattooKeeper::pageHeight)
+            .operation("KeepTattoo", &TattooKeeper::KeepTattoo);
+    }
+
+private:
+    bool kept_ = false;
+};

@@ -1,0 +1,173 @@
+#include "platform/storage/save_files.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kTempMark = ".tmp-";
+
+bool writeAll(int fd, const std::uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// A rename is durable once the folder that holds the name is synced.
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool SaveFiles::plainName(std::string_view name) {
+    if (name.empty() || name.size() > 200 || name.front() == '/' || name.back() == '/') return false;
+    if (name.find("..") != std::string_view::npos || name.find("//") != std::string_view::npos) return false;
+    for (unsigned char ch : name)
+        if (!(std::isalnum(ch) || ch == '_' || ch == '-' || ch == '.' || ch == '/')) return false;
+    return true;
+}
+
+bool FolderSaveFiles::check(std::string_view name, std::string& why) const {
+    if (root_.empty()) {
+        why = "the run has no save folder";
+        return false;
+    }
+    if (!plainName(name)) {
+        why = "\"" + std::string(name) + "\" is not a plain file name of the save folder";
+        return false;
+    }
+    return true;
+}
+
+bool FolderSaveFiles::read(std::string_view name, std::vector<std::uint8_t>& out, std::string& why) const {
+    out.clear();
+    if (!check(name, why)) return false;
+    const std::string path = pathOf(name);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::error_code ec;
+        why = fs::exists(path, ec) ? "cannot be opened" : "is missing";
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        why = "cannot be read";
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool FolderSaveFiles::write(std::string_view name, std::span<const std::uint8_t> bytes, std::string& why) {
+    if (!check(name, why)) return false;
+    const fs::path path = pathOf(name);
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) {
+        why = "cannot make " + path.parent_path().string() + ": " + ec.message();
+        return false;
+    }
+    const std::string temp = path.string() + std::string(kTempMark) + std::to_string(::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = "cannot write " + temp + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = writeAll(fd, bytes.data(), bytes.size());
+    int err = errno;
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok) err = errno;
+    ::close(fd);
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        if (ok) err = errno;
+        ::unlink(temp.c_str());
+        why = "cannot write " + path.string() + ": " + std::strerror(err);
+        return false;
+    }
+    syncFolder(path.parent_path().string());
+    return true;
+}
+
+bool FolderSaveFiles::remove(std::string_view name, std::string& why) {
+    if (!check(name, why)) return false;
+    const std::string path = pathOf(name);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        why = "cannot remove " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    syncFolder(fs::path(path).parent_path().string());
+    return true;
+}
+
+bool FolderSaveFiles::rename(std::string_view from, std::string_view to, std::string& why) {
+    if (!check(from, why) || !check(to, why)) return false;
+    if (::rename(pathOf(from).c_str(), pathOf(to).c_str()) != 0) {
+        why = "cannot rename " + pathOf(from) + ": " + std::strerror(errno);
+        return false;
+    }
+    syncFolder(fs::path(pathOf(to)).parent_path().string());
+    return true;
+}
+
+std::vector<std::string> FolderSaveFiles::list(std::string_view folder) const {
+    std::vector<std::string> names;
+    std::string why;
+    if (!check(folder, why)) return names;
+    std::error_code ec;
+    for (fs::directory_iterator it(pathOf(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeEc;
+        if (!it->is_regular_file(typeEc)) continue;
+        std::string name = it->path().filename().string();
+        if (name.find(kTempMark) != std::string::npos) continue;
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int FolderSaveFiles::removeStaleTemporaries(std::string_view folder) {
+    std::string why;
+    if (!check(folder, why)) return 0;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(pathOf(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        size_t mark = name.rfind(kTempMark);
+        if (mark == std::string::npos) continue;
+        const std::string pidText = name.substr(mark + kTempMark.size());
+        if (pidText.empty() || !std::all_of(pidText.begin(), pidText.end(), [](unsigned char c) { return std::isdigit(c); })) continue;
+        long pid = std::strtol(pidText.c_str(), nullptr, 10);
+        // A live run (this one included) may be writing it right now.
+        if (pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM)) continue;
+        std::error_code rmEc;
+        if (fs::remove(it->path(), rmEc)) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The player's own files beside the store (the gallery's pictures and their
+// index), named by paths relative to the save folder ("gallery/index.json").
+// Every file access of the game goes through here, so a build that keeps the
+// player's files elsewhere (a browser's storage) replaces this one class.
+//
+// Names are plain: letters, digits, '_', '-', '.' and '/' between parts, no
+// "..", no leading '/'; anything else is refused with a reason.
+class SaveFiles {
+public:
+    virtual ~SaveFiles() = default;
+
+    // False when the run has no save folder: nothing can be kept.
+    virtual bool available() const = 0;
+    // The whole file; false and why when it is missing or unreadable.
+    virtual bool read(std::string_view name, std::vector<std::uint8_t>& out, std::string& why) const = 0;
+    // All or nothing: the bytes go to a temporary file that is made durable
+    // and then renamed over the name, so a crash leaves the old file or the
+    // new one, never a part. Folders are made as needed.
+    virtual bool write(std::string_view name, std::span<const std::uint8_t> bytes, std::string& why) = 0;
+    // True when the file is gone afterwards (also when it was never there).
+    virtual bool remove(std::string_view name, std::string& why) = 0;
+    // Moves a file to another name of the same folder tree (keeping a damaged file aside).
+    virtual bool rename(std::string_view from, std::string_view to, std::string& why) = 0;
+    // The names of the files in a folder ("gallery"), sorted, without the
+    // folder; temporary files of unfinished writes are left out. Empty when
+    // the folder does not exist.
+    virtual std::vector<std::string> list(std::string_view folder) const = 0;
+    // Drops what writes that never finished left in a folder; returns how many.
+    virtual int removeStaleTemporaries(std::string_view folder) { return 0; }
+
+    static bool plainName(std::string_view name);
+};
+
+// Files in a folder of the machine (--save-dir, or the default save folder).
+// An empty folder is a run without one: available() is false and every call
+// fails with a reason.
+class FolderSaveFiles final : public SaveFiles {
+public:
+    explicit FolderSaveFiles(std::string root) : root_(std::move(root)) {}
+
+    bool available() const override { return !root_.empty(); }
+    bool read(std::string_view name, std::vector<std::uint8_t>& out, std::string& why) const override;
+    bool write(std::string_view name, std::span<const std::uint8_t> bytes, std::string& why) override;
+    bool remove(std::string_view name, std::string& why) override;
+    bool rename(std::string_view from, std::string_view to, std::string& why) override;
+    std::vector<std::string> list(std::string_view folder) const override;
+
+    // "<name>.tmp-<pid>" files of runs that no longer live.
+    int removeStaleTemporaries(std::string_view folder) override;
+
+    const std::string& root() const { return root_; }
+
+private:
+    bool check(std::string_view name, std::string& why) const;
+    std::string pathOf(std::string_view name) const { return root_ + "/" + std::string(name); }
+
+    std::string root_;
+};
+
+}  // namespace engine
