@@ -16,6 +16,7 @@
 #include "components/href_manager.h"
 #include "components/image_set_active_false.h"
 #include "components/lock_badge.h"
+#include "components/selection_mark.h"
 #include "components/open_scene_on_click_controller.h"
 #include "components/random_text.h"
 #include "components/rect_to_canvas_position.h"
@@ -29,6 +30,7 @@
 void registerInteractionComponents(engine::ComponentRegistry& registry) {
     registry.add<UIDragObject>("UIDragObject");
     registry.add<LockBadge>("LockBadge");
+    registry.add<SelectionMark>("SelectionMark");
     registry.add<ToolController>("ToolController");
     registry.add<OnDragFade>("OnDragFade");
     registry.add<CameraZoom>("CameraZoom");

@@ -100,6 +100,7 @@ def interface(w):
     w.svg("sprites/ui/pain_needle.svg", 20, 180, ui.pain_needle())
     w.svg("sprites/ui/bar_bg.svg", 600, 48, ui.bar_bg())
     w.svg("sprites/ui/bar_fill.svg", 600, 48, ui.bar_fill())
+    w.svg("sprites/ui/bar_plate.svg", 460, 96, ui.bar_plate())
     w.svg("sprites/ui/machine_hand.svg", 320, 420, ui.machine_hand())
     w.svg("sprites/ui/sanitizer_hand.svg", 320, 420, ui.sanitizer_hand())
     w.svg("sprites/ui/blood.svg", 360, 360, ui.blood())
@@ -119,6 +120,11 @@ def interface(w):
     w.svg("sprites/ui/slider_handle.svg", 64, 64, ui.slider_handle())
     w.svg("sprites/ui/white.svg", 8, 8, ui.white())
     w.svg("sprites/ui/palette_swatch.svg", 64, 64, ui.palette_swatch())
+    w.svg("sprites/ui/select_ring.svg", 112, 112, ui.select_ring())
+    w.svg("sprites/ui/select_frame.svg", 250, 250, ui.select_frame(250, 250, 30))
+    w.svg("sprites/ui/select_frame_wide.svg", 200, 110, ui.select_frame(200, 110, 28))
+    w.svg("sprites/ui/label_plate.svg", 240, 56, ui.label_plate())
+    w.svg("sprites/ui/hint_arrow.svg", 80, 100, ui.hint_arrow())
 
 
 def shop_sprites(w):

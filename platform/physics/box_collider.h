@@ -19,11 +19,20 @@ public:
     Vec2 size{1, 1};
     Vec2 offset;
     bool isTrigger = true;
+    // A wider box for the pointer only: a press inside it takes this collider
+    // as a press inside the box itself does, while contacts still use the box
+    // (a tool held by its whole body that works with its tip). Size 0: none.
+    Vec2 grabSize;
+    Vec2 grabOffset;
 
     Box2 worldBox() const;
+    Box2 grabBox() const;
+    // What a pointer press hits: the box, and the grab box when there is one.
+    bool takesPress(Vec2 worldPoint) const;
 
     static void describe(Describe<BoxCollider2D>& d) {
-        d.field("size", &BoxCollider2D::size).field("offset", &BoxCollider2D::offset).field("isTrigger", &BoxCollider2D::isTrigger);
+        d.field("size", &BoxCollider2D::size).field("offset", &BoxCollider2D::offset).field("isTrigger", &BoxCollider2D::isTrigger)
+            .field("grabSize", &BoxCollider2D::grabSize).field("grabOffset", &BoxCollider2D::grabOffset);
     }
 
 protected:

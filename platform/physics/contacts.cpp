@@ -15,6 +15,18 @@ Box2 BoxCollider2D::worldBox() const {
     return Box2{{c.x - hw, c.y - hh}, {c.x + hw, c.y + hh}};
 }
 
+Box2 BoxCollider2D::grabBox() const {
+    const GameObject& o = gameObject();
+    Vec3 s = o.worldScale();
+    Vec3 c = o.localToWorld(Vec3{grabOffset.x, grabOffset.y, 0});
+    float hw = std::abs(grabSize.x * s.x) / 2, hh = std::abs(grabSize.y * s.y) / 2;
+    return Box2{{c.x - hw, c.y - hh}, {c.x + hw, c.y + hh}};
+}
+
+bool BoxCollider2D::takesPress(Vec2 p) const {
+    return worldBox().contains(p) || (grabSize.x > 0 && grabSize.y > 0 && grabBox().contains(p));
+}
+
 void BoxCollider2D::onEnable() { engine().contacts().add(*this); }
 void BoxCollider2D::onDisable() { engine().contacts().remove(*this); }
 
@@ -92,7 +104,7 @@ void Contacts::step(Engine& engine) {
 BoxCollider2D* Contacts::hitTest(Vec2 p) const {
     for (auto it = colliders_.rbegin(); it != colliders_.rend(); ++it)
         if (BoxCollider2D* c = it->get())
-            if (c->isActiveAndEnabled() && c->worldBox().contains(p)) return c;
+            if (c->isActiveAndEnabled() && c->takesPress(p)) return c;
     return nullptr;
 }
 

@@ -313,6 +313,17 @@ void SceneDrawer::drawText(const Text& text, const UiPlacement& place) {
     float w = float(tex.width) / sx, h = float(tex.height) / sy;
     float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
     float y = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) / 2 : r.y;
+    if (text.outlineColor.a > 0 && text.outlineWidth > 0 && std::isfinite(text.outlineWidth)) {
+        // The same letters in the rim's colour, pushed out in eight directions, then the letters on top.
+        Color rim = text.outlineColor;
+        rim.a *= text.color.a;
+        const float d = std::min(text.outlineWidth, float(text.fontSize));
+        for (int k = 0; k < 8; ++k) {
+            const float a = float(k) * 0.7853982f;
+            const float dx = std::round(std::cos(a) * d * 100) / 100, dy = std::round(std::sin(a) * d * 100) / 100;
+            backend_.drawTexturedQuad(tex.id, quadOf(m, {x + dx, y + dy, w, h}), UvRect{}, rim);
+        }
+    }
     backend_.drawTexturedQuad(tex.id, quadOf(m, {x, y, w, h}), UvRect{}, text.color);
 }
 

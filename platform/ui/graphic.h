@@ -60,13 +60,18 @@ public:
     std::string font = "DejaVuSans";  // DejaVuSans, DejaVuSans-Bold, DejaVuSerif ...
     TextAlign alignment = TextAlign::MiddleCenter;
     bool wrap = true;
+    // A rim of this colour around every letter, `outlineWidth` reference
+    // pixels wide, keeps a label readable over busy art; alpha 0: none.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 2;
 
     Text() { raycastTarget = false; }
     void setText(std::string t) { text = std::move(t); }
 
     static void describe(Describe<Text>& d) {
         describeGraphic(d);
-        d.field("text", &Text::text).field("fontSize", &Text::fontSize).field("font", &Text::font).field("alignment", &Text::alignment).field("wrap", &Text::wrap);
+        d.field("text", &Text::text).field("fontSize", &Text::fontSize).field("font", &Text::font).field("alignment", &Text::alignment).field("wrap", &Text::wrap)
+            .field("outlineColor", &Text::outlineColor).field("outlineWidth", &Text::outlineWidth);
     }
 };
 

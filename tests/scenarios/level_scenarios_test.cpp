@@ -53,6 +53,10 @@ TEST_F(LevelScenario, AutoplayPlaysAFreeModeLevelToSuccessAndStoresIt) {
     EXPECT_EQ(stored.getInt("Stars1"), 3);
 }
 
+TEST_F(LevelScenario, TheMachineIsTakenByItsBodyAndItsHintGoesAtTheFirstPress) {
+    EXPECT_EQ(play("level_grab_machine.script", false), 0) << tail();
+}
+
 TEST_F(LevelScenario, InkingWithoutLiftingFailsTheLevel) { EXPECT_EQ(play("level_ink_without_lifting.script", false), 0) << tail(); }
 
 TEST_F(LevelScenario, PauseMidInkingCannotFailAndTheLevelGoesOnAfterwards) {

@@ -140,6 +140,15 @@ def bar_bg():
             rect(12, 11, 576, 26, 13, fill=P.shade(P.DARK_BROWN, 0.4))]
 
 
+def bar_plate():
+    """A progress bar on a dark plate with room for its label and percentage
+    above the trough, readable over the studio's busy wall (460x96; the
+    trough is 420x36 with its centre 24 px above the bottom)."""
+    return [rect(3, 3, 454, 90, 22, fill=P.OUTLINE, op=0.86, stroke=P.shade(P.MUSTARD, 0.2), sw=3),
+            rect(20, 54, 420, 36, 18, **S(P.DARK_BROWN)),
+            rect(27, 60, 406, 24, 12, fill=P.shade(P.DARK_BROWN, 0.4))]
+
+
 def bar_fill():
     return [rect(4, 4, 592, 40, 20, **S(P.LIGHT_TEAL)),
             rect(18, 10, 564, 10, 5, fill=P.WHITE, op=0.45)]
@@ -173,12 +182,12 @@ def machine_hand():
     skin = P.SKIN[1]
     out = []
     # cord out of the back end
-    out.append(path("M%s %s C%s %s %s %s %s %s" % (*A(370), *A(440, -10), 300, 400, 330, 430),
+    out.append(path("M%s %s C%s %s %s %s %s %s" % (*A(370), *A(430, -10), 290, 370, 270, 372),
                     **S(stroke=P.OUTLINE, sw=12, lc="round")))
-    out.append(path("M%s %s C%s %s %s %s %s %s" % (*A(370), *A(440, -10), 300, 400, 330, 430),
+    out.append(path("M%s %s C%s %s %s %s %s %s" % (*A(370), *A(430, -10), 290, 370, 270, 372),
                     **S(stroke=P.CHARCOAL, sw=6, lc="round")))
     # palm and the lower fingers behind the machine
-    out.append(p.smooth([A(200, 60), A(250, -6), A(330, -40), (330, 300), (330, 420), (220, 420), A(300, 96)],
+    out.append(p.smooth([A(200, 60), A(250, -6), A(330, -40), (296, 300), (272, 366), (220, 384), A(300, 96)],
                         **S(skin)))
     out.append(p.limb([A(300, 70), A(240, 62), A(206, 44)], 32, P.shade(skin, 0.1)))
     out.append(p.limb([A(320, 80), A(270, 84), A(236, 68)], 30, P.shade(skin, 0.1)))
@@ -198,10 +207,21 @@ def machine_hand():
     out.append(ellipse(*A(128, -12), 11, 8, 52, **S(P.tint(skin, 0.5), sw=2)))
     out.append(p.limb([A(250, 40), A(200, 34), A(158, 22)], 32, skin))
     out.append(ellipse(*A(158, 22), 11, 8, 52, **S(P.tint(skin, 0.5), sw=2)))
-    # sleeve
-    out.append(polygon([(230, 420), (340, 330), (340, 430), (230, 430)], **S(P.NAVY)))
-    out.append(line(232, 420, 338, 334, stroke=P.shade(P.NAVY, 0.3), sw=DW))
+    # the sleeve: a short rounded cuff, so the hand ends inside the picture
+    out.extend(_cuff([(206, 384), (290, 304)]))
     return out
+
+
+def _cuff(edge):
+    """A rolled sleeve end over the wrist: its open edge along `edge` (two
+    points, the hand's side), the rest rounded off towards the picture's
+    bottom right corner, inside a 320x420 picture."""
+    (x0, y0), (x1, y1) = edge
+    sleeve = [(x0 - 6, y0 + 4), (x1 + 4, y1 - 6), (x1 + 12, y1 + 18), (300, 372), (286, 400), (256, 406), (x0 + 6, y0 + 16)]
+    band = [(x0 - 6, y0 + 4), (x1 + 4, y1 - 6), (x1 + 8, y1 + 10), (x0 + 6, y0 + 14)]
+    return [smooth(sleeve, **S(P.NAVY)), smooth(band, **S(P.shade(P.NAVY, 0.25), sw=DW)),
+            smooth([(x0 + 24, y0 + 20), (x1 + 4, y1 + 32), (286, 384)], closed=False, fill="none",
+                   stroke=P.tint(P.NAVY, 0.25), sw=DW)]
 
 
 def sanitizer_hand():
@@ -211,7 +231,7 @@ def sanitizer_hand():
     skin = P.SKIN[1]
     out = []
     # palm behind the bottle
-    out.append(smooth([(236, 200), (300, 230), (320, 330), (300, 420), (200, 420), (170, 340), (200, 250)], **S(skin)))
+    out.append(smooth([(236, 200), (300, 230), (300, 320), (276, 376), (210, 388), (170, 340), (200, 250)], **S(skin)))
     # bottle, tilted
     body = group([rect(-46, 0, 92, 230, 26, **S(P.LEAF, op=0.95)),
                   rect(-30, 30, 60, 110, 10, **S(P.LIGHT_CREAM, sw=DW)),
@@ -230,8 +250,7 @@ def sanitizer_hand():
     for a_, b_, w_ in [((150, 262), (252, 240), 34), ((160, 300), (264, 280), 34), ((172, 336), (270, 318), 32)]:
         out.append(p.limb([a_, b_], w_, skin))
     out.append(p.limb([(262, 230), (224, 190), (204, 150)], 32, skin))
-    out.append(polygon([(200, 420), (310, 360), (330, 430), (200, 430)], **S(P.NAVY)))
-    out.append(line(202, 418, 310, 362, stroke=P.shade(P.NAVY, 0.3), sw=DW))
+    out.extend(_cuff([(200, 388), (292, 326)]))
     # a puff of spray on the cloth
     for x, y, r in ((120, 40, 6), (104, 28, 4), (132, 24, 3)):
         out.append(circle(x, y, r, fill=P.LIGHT_TEAL, op=0.7))
@@ -396,3 +415,28 @@ def white():
 
 def palette_swatch():
     return [circle(32, 32, 31, fill=P.WHITE)]
+
+
+def select_ring():
+    """Around the chosen ink swatch (84 px swatch in a 112 px ring)."""
+    return [circle(56, 56, 50, fill="none", stroke=P.OUTLINE, sw=10),
+            circle(56, 56, 50, fill="none", stroke=P.GOLD, sw=5)]
+
+
+def select_frame(w, h, r):
+    """A brass frame with a tick badge around the chosen button of a row."""
+    return [rect(6, 6, w - 12, h - 12, r, fill="none", stroke=P.OUTLINE, sw=10),
+            rect(6, 6, w - 12, h - 12, r, fill="none", stroke=P.GOLD, sw=5),
+            circle(w - 22, 22, 18, **S(P.GOLD, sw=3)),
+            path("M%d %d L%d %d L%d %d" % (w - 31, 22, w - 24, 30, w - 12, 14), fill="none", stroke=P.OUTLINE, sw=4,
+                 lc="round", lj="round")]
+
+
+def label_plate():
+    """A dark rounded plate that keeps a light label readable over busy art."""
+    return [rect(2, 2, 236, 52, 18, fill=P.OUTLINE, op=0.82, stroke=P.shade(P.MUSTARD, 0.2), sw=3)]
+
+
+def hint_arrow():
+    """A fat arrow pointing down at what to take hold of."""
+    return [polygon([(26, 6), (54, 6), (54, 52), (74, 52), (40, 94), (6, 52), (26, 52)], **S(P.GOLD, sw=5))]

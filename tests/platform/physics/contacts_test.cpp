@@ -87,4 +87,16 @@ TEST_F(ContactsFixture, ScaledBoxesAndHitTest) {
     EXPECT_EQ(e.contacts().hitTest({-3, 0}), nullptr);
 }
 
+TEST_F(ContactsFixture, AGrabBoxTakesPressesButTouchesNothing) {
+    auto& c = *machine->getComponent<BoxCollider2D>();
+    c.grabSize = {4, 2};
+    c.grabOffset = {2, 0};  // the machine at x 5: grab box x 5 .. 9, the design at -0.5 .. 0.5
+    machine->transform.localPosition = {-1.6f, 0, 0};  // box -2.1 .. -1.1, grab box -1.6 .. 2.4 over the design
+    physicsSteps(1);
+    EXPECT_TRUE(journal.empty()) << "the grab box is for the pointer only";
+    EXPECT_EQ(&e.contacts().hitTest({2.0f, 0.5f})->gameObject(), machine);
+    EXPECT_EQ(&e.contacts().hitTest({-2.0f, 0})->gameObject(), machine) << "the box itself still takes presses";
+    EXPECT_EQ(e.contacts().hitTest({2.5f, 0}), nullptr);
+}
+
 }  // namespace

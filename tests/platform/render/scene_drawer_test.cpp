@@ -197,6 +197,25 @@ TEST_F(RecordedDrawing, TextIsPlacedInItsRectangleByAlignment) {
     expectQuad(backend.calls()[0].corners, 42.5f, 17.5f, 57.5f, 32.5f, "half size, centred");
 }
 
+TEST_F(RecordedDrawing, AnOutlinedTextDrawsItsRimFirstAroundTheLetters) {
+    load({canvas("Canvas", {box("Label", 0, 0, 200, 100, {{{"type", "Text"}, {"text", "Hi"}, {"fontSize", 30}, {"color", "#ffffff"},
+                                                          {"outlineColor", "#000000"}, {"outlineWidth", 3}}})})});
+    render();
+    ASSERT_EQ(backend.calls().size(), 9u) << "eight rim copies and the letters";
+    float left = 1e9f, right = -1e9f;
+    for (size_t k = 0; k < 8; ++k) {
+        const Call& rim = backend.calls()[k];
+        EXPECT_EQ(rim.texture, backend.calls()[8].texture) << "the same letters";
+        EXPECT_EQ(rim.color, (Color{0, 0, 0, 1}));
+        left = std::min(left, rim.corners[0].x);
+        right = std::max(right, rim.corners[0].x);
+    }
+    EXPECT_NEAR(left, 85 - 3, 0.01f);
+    EXPECT_NEAR(right, 85 + 3, 0.01f);
+    expectQuad(backend.calls()[8].corners, 85, 35, 115, 65, "the letters stay where they were");
+    EXPECT_EQ(backend.calls()[8].color, (Color{1, 1, 1, 1}));
+}
+
 TEST_F(RecordedDrawing, TextWrapsAtTheRectangleAndLeavesLinkTagsOut) {
     load({canvas("Canvas", {box("Label", 50, 0, 100, 100, {{{"type", "Text"}, {"text", "one two"}, {"fontSize", 16}, {"color", "#ffffff"}}})})});
     engine::Text& label = *object("Canvas/Label").getComponent<engine::Text>();
