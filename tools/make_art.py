@@ -27,6 +27,7 @@ PEEL_FRAMES = 6
 
 def studio_sprites(w):
     w.svg("sprites/studio/background.svg", 1920, 1080, studio.background())
+    w.svg("sprites/studio/storefront.svg", 3840, 2160, studio.storefront())
     for k in range(DOOR_FRAMES):
         t = k / (DOOR_FRAMES - 1)
         w.svg("sprites/studio/door_open_%d.svg" % k, 300, 520, studio.door_frame(t))

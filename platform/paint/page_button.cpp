@@ -49,9 +49,11 @@ void PageButton::Click() {
     if (GameObject* view = paintingView.get()) view->setActive(true);
     if (GameObject* view = paintingPage.get()) view->setActive(true);
     // A live canvas takes the page at once; one that is hidden takes it when it is enabled.
+    if (PaintCanvas* c = canvas.get()) c->setEnabled(true);
     if (PaintCanvas* c = canvas.get(); c && c->isActiveAndEnabled()) c->ShowPage(page);
     blockInterface();
     open_ = true;
+    kept_ = false;
     pageStepsAside_ = false;
 }
 
@@ -59,17 +61,36 @@ void PageButton::Close() {
     if (GameObject* view = paintingView.get()) view->setActive(false);
     if (GameObject* view = paintingPage.get()) view->setActive(false);
     restoreInterface();
+    if (PaintCanvas* c = canvas.get(); c && kept_) c->setEnabled(true);
     open_ = false;
+    kept_ = false;
     pageStepsAside_ = false;
 }
 
+void PageButton::keepPage() {
+    if (GameObject* view = paintingView.get()) view->setActive(false);
+    // The page is drawn over the interface: it stops taking the pointer, so
+    // nothing paints on the finished tattoo under the panel.
+    if (PaintCanvas* c = canvas.get()) c->setEnabled(false);
+    restoreInterface();
+    open_ = false;
+    kept_ = true;
+}
+
 void PageButton::onUpdate() {
-    if (!open_) return;
-    for (auto& h : closeWhenShown)
-        if (GameObject* o = h.get(); o && o->activeInHierarchy()) {
-            Close();
-            return;
-        }
+    if (!open_ && !kept_) return;
+    if (open_) {
+        for (auto& h : closeWhenShown)
+            if (GameObject* o = h.get(); o && o->activeInHierarchy()) {
+                Close();
+                return;
+            }
+        for (auto& h : keepPageWhenShown)
+            if (GameObject* o = h.get(); o && o->activeInHierarchy()) {
+                keepPage();
+                break;
+            }
+    }
     bool covered = false;
     for (auto& h : hideWhileShown)
         if (GameObject* o = h.get(); o && o->activeInHierarchy()) covered = true;

@@ -27,8 +27,11 @@ class Graphic;
 // over the interface, so while one of hideWhileShown is open (the pause
 // panel) the page steps aside, painted as it was, and comes back after.
 // Close() undoes both; it also runs by itself when one of closeWhenShown
-// opens (the level's success or failure panel). Panels shown later are not
-// touched, so they take touches as usual.
+// opens (the level's failure panel). When one of keepPageWhenShown opens
+// (the success panel) the tray goes and the touches come back, but the page
+// stays where it lies, finished and no longer painted on, until Close() or
+// the next click; it still steps aside for hideWhileShown. Panels shown
+// later are not touched, so they take touches as usual.
 class PageButton : public Component {
 public:
     PageAssetRef page;
@@ -40,6 +43,7 @@ public:
     std::vector<Handle<GameObject>> closeWhenShown;
     std::vector<Handle<GameObject>> keepTouches;
     std::vector<Handle<GameObject>> hideWhileShown;
+    std::vector<Handle<GameObject>> keepPageWhenShown;
 
     // The engine's published button, or null when none has started (or it is gone).
     static PageButton* instance(Engine& engine);
@@ -49,6 +53,8 @@ public:
     // Hides the painting view and gives the interface its touches back.
     void Close();
     bool interfaceBlocked() const { return blocked_; }
+    // The tray has gone and the finished page is kept in sight (keepPageWhenShown).
+    bool pageKept() const { return kept_; }
 
     bool wantsPointerEvents() const override { return true; }
     void onPointerClick(PointerEvent&) override { Click(); }
@@ -63,6 +69,7 @@ public:
             .field("closeWhenShown", &PageButton::closeWhenShown)
             .field("keepTouches", &PageButton::keepTouches)
             .field("hideWhileShown", &PageButton::hideWhileShown)
+            .field("keepPageWhenShown", &PageButton::keepPageWhenShown)
             .operation("Click", &PageButton::Click)
             .operation("Close", &PageButton::Close);
     }
@@ -76,7 +83,10 @@ private:
     void blockInterface();
     void restoreInterface();
 
+    void keepPage();
+
     bool open_ = false;
+    bool kept_ = false;
     bool pageStepsAside_ = false;  // hid the painting page for one of hideWhileShown
     bool blocked_ = false;
     bool deactivated_ = false;

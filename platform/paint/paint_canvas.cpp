@@ -311,7 +311,7 @@ bool PaintCameraSizeHandler::Init(Camera& camera, const PaintCanvas& canvas) {
     Rect px = camera.pixelRect();
     if (!(px.width > 0 && px.height > 0)) return false;
     if (fitted_ && px.x == pixels_.x && px.y == pixels_.y && px.width == pixels_.width && px.height == pixels_.height && page_ == page &&
-        pageWidth_ == page->width() && pageHeight_ == page->height())
+        pageWidth_ == page->width() && pageHeight_ == page->height() && camera.orthographicSize == ortho_)
         return false;
 
     // The picture's corners in the world: its rectangle through the canvas's world map.
@@ -334,6 +334,7 @@ bool PaintCameraSizeHandler::Init(Camera& camera, const PaintCanvas& canvas) {
 
     fitted_ = true;
     pixels_ = px;
+    ortho_ = camera.orthographicSize;
     page_ = page;
     pageWidth_ = page->width();
     pageHeight_ = page->height();

@@ -133,9 +133,11 @@ private:
 
 // Fits a camera to the painting canvas's picture: the camera moves over the
 // picture's centre and its orthographic size makes the picture fill the
-// camera's pixel rectangle, less a margin. Refits only when the camera's
-// pixel rectangle or the page changed since the last fit, so other work on
-// the orthographic size (the tattoo zoom-out) is left alone in between.
+// camera's pixel rectangle, less a margin. Refits when the camera's pixel
+// rectangle, the page or the orthographic size changed since the last fit:
+// the page stays glued to its rectangle, so when that rectangle lies in the
+// studio's world the page zooms with the studio camera, and a size set from
+// outside (the tattoo-size slider) is put right before the frame is drawn.
 // Only a canvas in world space is framed; other canvases follow the screen.
 class PaintCameraSizeHandler {
 public:
@@ -149,14 +151,15 @@ public:
 private:
     bool fitted_ = false;
     Rect pixels_;
+    float ortho_ = 0;
     int pageWidth_ = 0, pageHeight_ = 0;
     const void* page_ = nullptr;
 };
 
 // The screen camera of the painting view. Its viewport is given as whole
 // pixels cut from the screen's edges (RectToCanvasPosition keeps it on a
-// rectangle of the tray); the size handler refits the camera whenever the
-// screen or that area changes.
+// rectangle on the screen or in the studio); the size handler refits the
+// camera whenever the screen or that area changes, last in every frame.
 class PaintScreenCamera : public Component {
 public:
     struct Offsets {

@@ -313,3 +313,58 @@ def attendant():
 
 def attendant_tattoo():
     return people.figure_front(Pen(150, 40), people.ARTIST, pose="tray")
+
+
+def storefront():
+    """The shop seen from the street, 3840 x 2160: the studio room shows
+    through the big window in the middle (x 960..2880, y 540..1620), which
+    the room's own picture covers. What the camera sees when it pulls back
+    at the end of a tattoo."""
+    W, H = 3840, 2160
+    x0, y0, x1, y1 = 960, 540, 2880, 1620
+    out = [rect(0, 0, W, H, 0, fill=P.shade(P.DEEP_RED, 0.35))]
+    # brick courses
+    for row, y in enumerate(range(0, 1800, 60)):
+        out.append(line(0, y, W, y, stroke=P.shade(P.DEEP_RED, 0.55), sw=5))
+        off = 0 if row % 2 == 0 else 70
+        for x in range(off, W, 140):
+            out.append(line(x, y, x, y + 60, stroke=P.shade(P.DEEP_RED, 0.55), sw=5))
+    # upper-floor windows, lit
+    for wx in (260, 3280):
+        for wy in (160, 1000):
+            out.append(rect(wx, wy, 300, 420, 12, **S(P.shade(P.GOLD, 0.15), sw=10)))
+            out.append(line(wx + 150, wy, wx + 150, wy + 420, stroke=P.OUTLINE, sw=10))
+            out.append(line(wx, wy + 210, wx + 300, wy + 210, stroke=P.OUTLINE, sw=10))
+    # the sign board over the window: a heart between two tattoo machines
+    out.append(rect(1380, 250, 1080, 230, 30, **S(P.DARK_TEAL, sw=12)))
+    out.append(rect(1410, 278, 1020, 174, 22, fill="none", stroke=P.GOLD, sw=8))
+    out.append(polygon(G.heart(1920, 330, 130, 120, n=40), **S(P.BRIGHT_RED, sw=10)))
+    for cx, flip in ((1620, 1), (2220, -1)):
+        out.append(polygon([(cx - 110 * flip, 300), (cx + 90 * flip, 420), (cx + 110 * flip, 390), (cx - 90 * flip, 272)],
+                           **S(P.STEEL, sw=8)))
+        out.append(circle(cx - 110 * flip, 290, 22, **S(P.RED, sw=6)))
+    # awning over the window
+    stripes = 12
+    for k in range(stripes):
+        xa = x0 - 80 + k * (x1 - x0 + 160) / stripes
+        xb = xa + (x1 - x0 + 160) / stripes
+        out.append(polygon([(xa, 490), (xb, 490), (xb, 560), (xa, 560)], fill=P.TEAL if k % 2 == 0 else P.LIGHT_CREAM,
+                           stroke=P.OUTLINE, sw=6))
+    # the window frame around the room
+    out.append(rect(x0 - 40, y0 - 30, x1 - x0 + 80, y1 - y0 + 70, 10, fill="none", stroke=P.OUTLINE, sw=34))
+    out.append(rect(x0 - 40, y0 - 30, x1 - x0 + 80, y1 - y0 + 70, 10, fill="none", stroke=P.WARM_BROWN, sw=22))
+    # the pavement, the kerb and the road
+    out.append(rect(0, 1660, W, 500, 0, fill=P.DARK_STEEL))
+    for x in range(0, W, 240):
+        out.append(line(x, 1660, x - 120, 1960, stroke=P.shade(P.DARK_STEEL, 0.3), sw=5))
+    out.append(rect(0, 1640, W, 40, 0, **S(P.STEEL, sw=8)))
+    out.append(rect(0, 1960, W, 40, 0, **S(P.STEEL, sw=8)))
+    out.append(rect(0, 2000, W, 160, 0, fill=P.CHARCOAL))
+    # two plant pots either side of the window
+    for px in (x0 - 230, x1 + 110):
+        out.append(rect(px, 1460, 120, 180, 18, **S(P.WARM_BROWN, sw=8)))
+        for k in range(5):
+            a = math.radians(-150 + k * 30)
+            out.append(ellipse(px + 60 + 90 * math.cos(a), 1420 + 110 * math.sin(a), 34, 80, math.degrees(a) + 90,
+                               **S(P.LEAF, sw=6)))
+    return out

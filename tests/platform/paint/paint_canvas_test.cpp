@@ -257,6 +257,38 @@ TEST_F(CanvasTest, PageButtonOpensThePageAndSilencesTheInterfaceUntilClosed) {
     frame();
     EXPECT_EQ(clicks, 1);
 
+    // A panel of keepPageWhenShown (the success panel) takes the tray away and
+    // gives the touches back, but the finished page stays in sight, painted on
+    // no more, and still steps aside for hideWhileShown.
+    GameObject& donePanel = element(ui, "Done", {300, 300});
+    donePanel.setActive(false);
+    GameObject& ratePanel = element(ui, "Rate", {300, 300});
+    ratePanel.setActive(false);
+    button.keepPageWhenShown = {&donePanel};
+    button.hideWhileShown = {&ratePanel};
+    button.Click();
+    frame();
+    ASSERT_TRUE(tray.activeSelf());
+    donePanel.setActive(true);
+    frame();
+    EXPECT_FALSE(tray.activeSelf());
+    EXPECT_TRUE(canvasRoot->activeSelf()) << "the finished page stays";
+    EXPECT_TRUE(button.pageKept());
+    EXPECT_FALSE(canvas->isActiveAndEnabled()) << "nothing paints on it any more";
+    EXPECT_TRUE(buttonImage.raycastTarget);
+    ratePanel.setActive(true);
+    frame();
+    EXPECT_FALSE(canvasRoot->activeSelf()) << "it steps aside for a panel over it";
+    ratePanel.setActive(false);
+    frame();
+    EXPECT_TRUE(canvasRoot->activeSelf());
+    button.Close();
+    EXPECT_FALSE(canvasRoot->activeSelf());
+    EXPECT_FALSE(button.pageKept());
+    donePanel.setActive(false);
+    button.keepPageWhenShown.clear();
+    button.hideWhileShown.clear();
+
     // With deactivateInterface the interface goes and comes back (here the
     // tray is inside it, so it cannot go: only its raycasts do).
     button.paintingView = nullptr;
@@ -363,10 +395,10 @@ TEST_F(ScreenCameraTest, FramesThePageAndRefitsOnlyWhenTheScreenOrAreaChanges) {
     EXPECT_NEAR(centre->x, 50, 1e-2);
     EXPECT_NEAR(centre->y, 30, 1e-2);
 
-    // The tattoo zoom-out works on the size in between: it is left alone.
+    // A size set from outside (the tattoo-size slider) is put right by the end of the frame.
     cam->orthographicSize = 90;
-    frames(3);
-    EXPECT_FLOAT_EQ(cam->orthographicSize, 90);
+    frames(1);
+    EXPECT_NEAR(cam->orthographicSize, 33, 1e-3);
 
     // Half the screen: now the width decides.
     screenCamera->setViewportOffsets({960, 0, 0, 0});
