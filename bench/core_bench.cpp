@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/runner/script.h"
+#include "platform/script/script.h"
 #include "platform/runner/session.h"
-#include "platform/runner/state_registry.h"
+#include "platform/script/state_registry.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 

@@ -2,7 +2,7 @@
 #include "gameplay/autoplay.h"
 #include "platform/core/engine.h"
 #include "platform/runner/runner.h"
-#include "platform/runner/state_registry.h"
+#include "platform/script/state_registry.h"
 #include "screens/sound_toggle.h"
 #include "state/constants.h"
 #ifdef TATTOO_HAVE_SDL

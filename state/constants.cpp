@@ -1,6 +1,6 @@
 #include "state/constants.h"
 
-#include "platform/runner/state_registry.h"
+#include "platform/script/state_registry.h"
 
 std::string Constants::Gold = "Gold";
 std::string Constants::Diamond = "Diamond";

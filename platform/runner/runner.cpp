@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <random>
 
-#include "platform/runner/script.h"
+#include "platform/script/script.h"
 #include "platform/runner/session.h"
-#include "platform/runner/state_registry.h"
+#include "platform/script/state_registry.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/services/system_services.h"
@@ -100,7 +100,7 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
         else if (flag == "--seed")
             o.seed = uint64_t(wholeNumber(flag, value(), 0, INT64_MAX));
         else if (flag == "--fps")
-            o.fps = int(wholeNumber(flag, value(), 1, 1000));
+            o.fps = int(wholeNumber(flag, value(), 1, kMaxFps));
         else if (flag == "--save-dir") {
             o.saveDir = value();
             if (o.saveDir.empty()) throw UsageError("--save-dir needs a folder");

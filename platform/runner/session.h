@@ -2,23 +2,16 @@
 
 #include <csignal>
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <string>
+
+#include "platform/script/player.h"
 
 namespace engine {
 
 class Engine;
 class StateRegistry;
 struct Script;
-
-// Exit codes of a run.
-enum ExitCode : int {
-    kExitOk = 0,
-    kExitExpectationFailed = 1,
-    kExitBadInput = 2,  // bad script, bad argument, or scene data that cannot be used
-    kExitInterrupted = 130,
-};
 
 struct SessionConfig {
     int fps = 60;                   // frames per second of real time
@@ -28,11 +21,11 @@ struct SessionConfig {
     bool paced = false;             // keep to the wall clock (a run nobody scripted)
     bool measuredSteps = false;     // real steps from the wall clock (a window without a script)
     bool strictSceneData = true;    // a scene load with problems during the run ends it (exit 2)
-    std::function<bool(Engine&, const std::string& file, std::string& why)> screenshot;  // null: no rendering
-    const StateRegistry* state = nullptr;                                                // null: the game has no shared state
-    std::FILE* out = stdout;                                                             // dump
-    std::FILE* err = stderr;                                                             // why a run ended badly
-    const volatile std::sig_atomic_t* stop = nullptr;                                    // set by a signal handler to end the run
+    ScreenshotFn screenshot;        // null: no rendering
+    const StateRegistry* state = nullptr;              // null: the game has no shared state
+    std::FILE* out = stdout;                           // dump
+    std::FILE* err = stderr;                           // why a run ended badly
+    const volatile std::sig_atomic_t* stop = nullptr;  // set by a signal handler to end the run
 };
 
 // Runs the engine from its start-up frame (real step 0, so start-up happens

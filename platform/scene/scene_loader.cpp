@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/operation_args.h"
 #include "platform/scene/scene_manager.h"
 
 // Reads scene files, and the prefab files their objects instance, into a
@@ -648,36 +649,31 @@ private:
     std::vector<std::unique_ptr<Origin>> ownedOrigins_;
 };
 
-// "Button.onClick" or "Button#1.onClick": a type, an optional index among
-// components of that type on the object, and a member name.
-struct MemberRef {
-    std::string type;
-    size_t index = 0;
-    std::string member;
-};
-
-bool parseMemberRef(const std::string& text, MemberRef& out) {
-    size_t dot = text.rfind('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == text.size()) return false;
-    std::string head = text.substr(0, dot);
-    out.member = text.substr(dot + 1);
-    size_t hash = head.find('#');
-    if (hash != std::string::npos) {
-        try {
-            out.index = std::stoul(head.substr(hash + 1));
-        } catch (...) {
-            return false;
-        }
-        head = head.substr(0, hash);
+// An argument as the scene file writes it; the operation's kind decides whether it fits.
+WrittenArg writtenArg(const json& arg) {
+    using A = WrittenArg::Kind;
+    WrittenArg a;
+    if (arg.is_null()) return a;
+    if (arg.is_boolean()) {
+        a.kind = A::Bool;
+        a.b = arg.get<bool>();
+    } else if (arg.is_number_unsigned() && arg.get<uint64_t>() > uint64_t(INT64_MAX)) {
+        a.kind = A::Number;
+        a.f = arg.get<double>();
+    } else if (arg.is_number_integer()) {
+        a.kind = A::Int;
+        a.i = arg.get<int64_t>();
+        a.f = double(a.i);
+    } else if (arg.is_number()) {
+        a.kind = A::Number;
+        a.f = arg.get<double>();
+    } else if (arg.is_string()) {
+        a.kind = A::String;
+        a.s = arg.get<std::string>();
+    } else {
+        a.kind = A::Other;
     }
-    out.type = head;
-    return !head.empty();
-}
-
-Component* findByTypeName(GameObject& o, const std::string& type, size_t index) {
-    for (auto& c : o.components())
-        if (c->typeInfo() && c->typeInfo()->name == type && index-- == 0) return c.get();
-    return nullptr;
+    return a;
 }
 
 void readBinding(const json& b, SceneContext& ctx, const std::string& where) {
@@ -688,20 +684,20 @@ void readBinding(const json& b, SceneContext& ctx, const std::string& where) {
         if (key != "from" && key != "event" && key != "to" && key != "call" && key != "arg" && key != "comment")
             ctx.report(where + "." + key, unknownName("binding key", key, {"from", "event", "to", "call", "arg", "comment"}));
     std::string from = b["from"], to = b["to"];
-    MemberRef ev, call;
+    MemberRef ev, call;  // "Button.onClick" or "Button#1.onClick"
     if (!parseMemberRef(b["event"], ev)) ctx.fail(where + ".event", "expected \"Type.event\"");
     if (!parseMemberRef(b["call"], call)) ctx.fail(where + ".call", "expected \"Type.Operation\"");
 
     GameObject* src = ctx.findObject(from);
     if (!src) return ctx.report(where + ".from", "no object at \"" + from + "\"");
-    Component* srcComp = findByTypeName(*src, ev.type, ev.index);
+    Component* srcComp = findComponent(*src, ev.type, ev.index);
     if (!srcComp) return ctx.report(where + ".event", "\"" + from + "\" has no " + ev.type + " component");
     const EventInfo* event = srcComp->typeInfo()->findEvent(ev.member);
     if (!event) return ctx.report(where + ".event", ev.type + " has no event \"" + ev.member + "\"");
 
     GameObject* dst = ctx.findObject(to);
     if (!dst) return ctx.report(where + ".to", "no object at \"" + to + "\"");
-    Component* dstComp = findByTypeName(*dst, call.type, call.index);
+    Component* dstComp = findComponent(*dst, call.type, call.index);
     if (!dstComp) return ctx.report(where + ".call", "\"" + to + "\" has no " + call.type + " component");
     const OperationInfo* op = dstComp->typeInfo()->findOperation(call.member);
     if (!op) return ctx.report(where + ".call", call.type + " has no operation \"" + call.member + "\"");
@@ -716,37 +712,10 @@ void readBinding(const json& b, SceneContext& ctx, const std::string& where) {
             return mismatch("takes no value from the control");
         binding.passEventValue = true;
     } else {
-        switch (op->arg) {
-            case ArgKind::None:
-                if (!arg.is_null()) return mismatch("takes no argument");
-                break;
-            case ArgKind::Int:
-                if (!arg.is_number_integer()) return mismatch("needs an integer argument");
-                binding.arg = Arg::ofInt(arg.get<int32_t>());
-                break;
-            case ArgKind::Float:
-                if (!arg.is_number()) return mismatch("needs a number argument");
-                binding.arg = Arg::ofFloat(arg.get<float>());
-                break;
-            case ArgKind::Bool:
-                if (!arg.is_boolean()) return mismatch("needs true or false");
-                binding.arg = Arg::ofBool(arg.get<bool>());
-                break;
-            case ArgKind::String:
-                if (!arg.is_string()) return mismatch("needs a string argument");
-                binding.arg.kind = ArgKind::String;
-                binding.arg.s = arg.get<std::string>();
-                break;
-            case ArgKind::Object: {
-                binding.arg.kind = ArgKind::Object;
-                if (arg.is_null()) break;
-                if (!arg.is_string()) return mismatch("needs an object path");
-                GameObject* o = ctx.findObject(arg.get<std::string>());
-                if (!o) return ctx.report(where + ".arg", "no object at \"" + arg.get<std::string>() + "\"");
-                binding.arg.object = o;
-                break;
-            }
-        }
+        std::string why;
+        auto find = [&](const std::string& path) { return ctx.findObject(path); };
+        if (!bindArg(op->arg, writtenArg(arg), kSceneArgSyntax, call.type + "." + call.member, find, binding.arg, why))
+            return ctx.report(where + ".arg", why);
     }
     event->get(*srcComp).addBinding(std::move(binding));
 }

@@ -90,13 +90,15 @@ void SceneManager::runPendingLoad() {
     if (!pending_) return;
     Pending p = *pending_;
     pending_.reset();
+    failedLoad_.clear();
     try {
         if (p.index >= 0)
             loadNow(p.index);
         else
             loadNow(p.name);
     } catch (const std::exception& e) {
-        engine_.log().error(std::string("scene load failed, the current scene stays: ") + e.what());
+        failedLoad_ = std::string("scene load failed, the current scene stays: ") + e.what();
+        engine_.log().error(failedLoad_);
     }
 }
 

@@ -43,6 +43,9 @@ public:
     int activeBuildIndex() const { return activeIndex_; }
     const std::string& activeName() const { return activeName_; }
     const SceneLoadReport& lastReport() const { return lastReport_; }
+    // Why the last requested load failed (the current scene stayed), as the
+    // log says it; empty when it worked or none has run.
+    const std::string& failedLoad() const { return failedLoad_; }
 
     // Runs a pending load; called by the engine at the end of a frame.
     void runPendingLoad();
@@ -58,6 +61,7 @@ private:
     int activeIndex_ = -1;
     std::string activeName_;
     SceneLoadReport lastReport_;
+    std::string failedLoad_;
 };
 
 // Builds objects from a scene description without attaching them; used by

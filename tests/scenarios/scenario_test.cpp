@@ -107,7 +107,8 @@ TEST_F(ScenarioTest, BadInputExitsTwoWithAClearMessage) {
         {{"--fps", "fast"}, {"--fps: expected a whole number", "usage: tattoo-studio"}},
         {{"--frobnicate"}, {"unknown option --frobnicate", "usage: tattoo-studio"}},
         {{"--script", script("bad.script", "wait 1\nwiat 2\n")}, {"bad.script:2: unknown command \"wiat\""}},
-        {{"--script", script("long.script", "wait 1\ntimescale 1e39\n")}, {"long.script:2: timescale: 1e39 is above 100"}},
+        {{"--script", script("long.script", "wait 1\nwait 3e17\n")}, {"long.script:2: wait: 3e17 is above 100000"}},
+        {{"--script", script("fast.script", "timescale 1e39\n")}, {"fast.script:1: timescale: 1e39 is above 100"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--headless", "--data", data, "--save-dir", save};

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "game/game_registry.h"
-#include "platform/runner/state_registry.h"
+#include "platform/script/state_registry.h"
 #include "platform/core/registry.h"
 #include "state/constants.h"
 #include "tests/support/run_game.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
-#include "platform/runner/state_registry.h"
+#include "platform/script/state_registry.h"
 #include "platform/services/system_services.h"
 
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/runner/script.h"
-#include "platform/runner/state_registry.h"
+#include "platform/script/script.h"
+#include "platform/script/state_registry.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 

@@ -109,6 +109,7 @@ TEST_F(SceneFixture, DeferredLoadHappensAtEndOfFrame) {
     EXPECT_NE(e.find("A"), nullptr);
     e.frame(0);
     EXPECT_NE(e.find("A"), nullptr) << "a scene that cannot be read leaves the current one";
+    EXPECT_EQ(e.scenes().failedLoad(), e.log().recent().back().text) << "the failure is a value as well as a log line";
     EXPECT_NE(e.log().recent().back().text.find("scenes/Nonexistent.json: cannot open the file"), std::string::npos);
 }
 

@@ -1,11 +1,11 @@
-#include "platform/runner/ad_commands.h"
+#include "platform/script/ad_commands.h"
 
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
-#include "platform/runner/script.h"
+#include "platform/script/script.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/runner/script.h"
+#include "platform/script/script.h"
 
 #include <cerrno>
 #include <cmath>
@@ -11,11 +11,6 @@
 namespace engine {
 
 namespace {
-
-// The longest wait or scrub a script may ask for: 1e8 frames (the `frames` limit) at 1000 fps.
-constexpr double kMaxScriptSeconds = 100000;
-// Beyond this a frame's game step outgrows the physics catch-up bound many times over.
-constexpr double kMaxTimeScale = 100;
 
 constexpr const char* kAdFormats = "interstitial, rewarded, rewarded_interstitial, banner, app_open";
 
@@ -144,10 +139,14 @@ private:
 
 using K = Command::Kind;
 
+// Screen pixels far past any screen, yet well inside a float.
+constexpr double kMaxPointerCoordinate = 1e9;
+
 void parsePointerTarget(const LineParser& p, const std::vector<Token>& t, size_t at, Command& c, const char* usage) {
     p.count(t, at, 1, 2, usage);
     if (t.size() - at == 2) {
-        double x = p.number(t[at], usage, -1e9, 1e9), y = p.number(t[at + 1], usage, -1e9, 1e9);
+        double x = p.number(t[at], usage, -kMaxPointerCoordinate, kMaxPointerCoordinate);
+        double y = p.number(t[at + 1], usage, -kMaxPointerCoordinate, kMaxPointerCoordinate);
         c.atPoint = true;
         c.point = Vec2(float(x), float(y));
     } else {
@@ -155,28 +154,29 @@ void parsePointerTarget(const LineParser& p, const std::vector<Token>& t, size_t
     }
 }
 
-CallArg parseCallArg(const Token& t) {
-    CallArg a;
+WrittenArg parseCallArg(const Token& t) {
+    using A = WrittenArg::Kind;
+    WrittenArg a;
     int64_t i = 0;
     double f = 0;
     if (t.objectRef) {
-        a.kind = CallArg::Kind::Object;
+        a.kind = A::Object;
         a.s = t.text;
     } else if (t.quoted) {
-        a.kind = CallArg::Kind::String;
+        a.kind = A::String;
         a.s = t.text;
     } else if (t.text == "true" || t.text == "false") {
-        a.kind = CallArg::Kind::Bool;
+        a.kind = A::Bool;
         a.b = t.text == "true";
     } else if (LineParser::wholeNumber(t.text, i)) {
-        a.kind = CallArg::Kind::Int;
+        a.kind = A::Int;
         a.i = i;
         a.f = double(i);
     } else if (LineParser::decimal(t.text, f)) {
-        a.kind = CallArg::Kind::Number;
+        a.kind = A::Number;
         a.f = f;
     } else {
-        a.kind = CallArg::Kind::String;
+        a.kind = A::String;
         a.s = t.text;
     }
     return a;
@@ -199,7 +199,7 @@ Command parseLine(const LineParser& p, const std::vector<Token>& t) {
     } else if (w == "fps") {
         p.count(t, 1, 1, 1, "fps N");
         c.kind = K::Fps;
-        c.integer = p.integer(t[1], "fps", 1, 1000);
+        c.integer = p.integer(t[1], "fps", 1, kMaxFps);
     } else if (w == "network") {
         p.count(t, 1, 1, 1, "network on|off");
         c.kind = K::Network;
@@ -241,7 +241,7 @@ Command parseLine(const LineParser& p, const std::vector<Token>& t) {
     } else if (w == "frames") {
         p.count(t, 1, 1, 1, "frames N");
         c.kind = K::Frames;
-        c.integer = p.integer(t[1], "frames", 0, 100000000);
+        c.integer = p.integer(t[1], "frames", 0, kMaxFrames);
     } else if (w == "timescale") {
         p.count(t, 1, 1, 1, "timescale X");
         c.kind = K::TimeScale;
@@ -254,9 +254,8 @@ Command parseLine(const LineParser& p, const std::vector<Token>& t) {
         c.kind = K::Call;
         c.name = t[1].text;
         c.member = t[2].text;
-        size_t dot = c.member.rfind('.');
-        if (t[2].quoted || dot == std::string::npos || dot == 0 || dot + 1 == c.member.size())
-            p.fail("call: expected COMPONENT.OPERATION, found \"" + c.member + "\"");
+        if (t[2].quoted || !parseMemberRef(c.member, c.operation))
+            p.fail("call: expected COMPONENT.OPERATION or COMPONENT#N.OPERATION, found \"" + c.member + "\"");
         if (t.size() == 4) c.arg = parseCallArg(t[3]);
     } else if (w == "key") {
         p.count(t, 1, 1, 1, "key NAME");

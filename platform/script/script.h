@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/operation_args.h"
 
 namespace engine {
 
@@ -14,17 +15,6 @@ namespace engine {
 class ScriptError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// The argument of a `call`, as written: the operation's own kind decides at
-// run time whether it fits (an integer also serves as a number).
-struct CallArg {
-    enum class Kind { None, Int, Number, Bool, String, Object };
-    Kind kind = Kind::None;
-    int64_t i = 0;
-    double f = 0;
-    bool b = false;
-    std::string s;  // string text, or the object path after '@'
 };
 
 struct Command {
@@ -73,14 +63,15 @@ struct Command {
     std::string source;  // the command as written, for messages
 
     std::string name;      // key, member, path, scene, file name or log text
-    std::string member;    // call: "Type.Operation" or "Type#1.Operation"
+    std::string member;    // call: "Type.Operation" or "Type#1.Operation", as written
+    MemberRef operation;   // call: the same, read
     std::string value;     // state value
     bool atPoint = false;  // pointer at `point` rather than at the object `name`
     Vec2 point;
     int64_t integer = 0;  // seed, fps, frames, pref values
     double number = 0;    // seconds, time scale
     bool flag = false;    // network on, expected active, expected pref absent
-    CallArg arg;
+    WrittenArg arg;
     // expect ad-request: the extras the request must carry exactly (checkExtras), in any order.
     std::vector<std::pair<std::string, std::string>> extras;
     bool checkExtras = false;
@@ -97,8 +88,18 @@ struct Script {
     std::vector<Command> commands;
 };
 
+// What one command may ask of a run: the most frames of a `frames`, the
+// highest fps (also --fps), the longest `wait` or `scrub` (those frames at that
+// fps: 100,000 s) and the largest `timescale` (past it a frame's game step
+// outgrows the physics catch-up bound many times over).
+inline constexpr int64_t kMaxFrames = 100000000;
+inline constexpr int kMaxFps = 1000;
+inline constexpr double kMaxScriptSeconds = double(kMaxFrames / kMaxFps);
+inline constexpr double kMaxTimeScale = 100;
+
 // Reads the whole script; the first problem throws ScriptError naming the
-// line, so a bad script stops before anything runs.
+// line, so a bad script stops before anything runs. Numbers out of range
+// (a wait no frame count can hold, a time scale past kMaxTimeScale) are such problems.
 Script parseScript(std::string_view text, const std::string& fileName);
 Script loadScript(const std::string& path);
 

@@ -1,4 +1,4 @@
-#include "platform/runner/state_registry.h"
+#include "platform/script/state_registry.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/runner/script.h"
+#include "platform/script/script.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,9 @@ TEST(Script, ReadsCommandsStringsAndComments) {
     EXPECT_DOUBLE_EQ(s.commands[3].number, 1.5);
     EXPECT_TRUE(s.commands[3].advancesTime());
     EXPECT_EQ(s.commands[4].member, "Button#1.Click");  // '#' inside a word is not a comment
-    EXPECT_EQ(s.commands[5].arg.kind, engine::CallArg::Kind::Object);
+    EXPECT_EQ(s.commands[5].arg.kind, engine::WrittenArg::Kind::Object);
     EXPECT_EQ(s.commands[5].arg.s, "Studio/Front Door");
-    EXPECT_EQ(s.commands[6].arg.kind, engine::CallArg::Kind::Number);
+    EXPECT_EQ(s.commands[6].arg.kind, engine::WrittenArg::Kind::Number);
     EXPECT_EQ(s.commands[7].name, "  Text with blanks  ");
     EXPECT_TRUE(s.commands[8].atPoint);
     EXPECT_FLOAT_EQ(s.commands[8].point.y, 20);
@@ -53,10 +53,6 @@ TEST(Script, ProblemsNameTheFileAndLine) {
         {"wiat 5", "s.script:1: unknown command \"wiat\""},
         {"seed 1\nwait five", "s.script:2: wait: \"five\" is not a number"},
         {"wait -1", "s.script:1: wait: -1 is below 0"},
-        {"wait 3e17", "s.script:1: wait: 3e17 is above 100000"},
-        {"scrub Arm 1e300", "s.script:1: scrub: 1e300 is above 100000"},
-        {"timescale 1e39", "s.script:1: timescale: 1e39 is above 100"},
-        {"pointer down 5e9 1", "s.script:1: pointer down PATH | pointer down X Y: 5e9 is above 1000000000"},
         {"\n\nexpect log \"no end", "s.script:3: unterminated string"},
         {"expect log \"a\"b", "s.script:1: expected a blank after the closing quote"},
         {"expect log \"bad \\q escape\"", "s.script:1: unknown escape \\q"},
@@ -72,6 +68,15 @@ TEST(Script, ProblemsNameTheFileAndLine) {
         {"pointer down 1 2\npointer down 3 4", "s.script:2: pointer down while the pointer is already down"},
         {"scrub Arm 1", "s.script:1: scrub moves a pressed pointer"},
         {"\"seed\" 1", "s.script:1: a line starts with a command name"},
+        {"call Door Door#x.Open", "s.script:1: call: expected COMPONENT.OPERATION"},
+        // Values no frame count or clock can hold are a bad script, not a run of 0 frames or NaN time.
+        {"wait 3e17", "s.script:1: wait: 3e17 is above 100000"},
+        {"scrub Arm 1e300", "s.script:1: scrub: 1e300 is above 100000"},
+        {"wait 100000.5", "s.script:1: wait: 100000.5 is above 100000"},
+        {"timescale 1e39", "s.script:1: timescale: 1e39 is above 100"},
+        {"wait 1e400", "s.script:1: wait: \"1e400\" is not a number"},
+        {"pointer down 1 2\nscrub Arm 1e300", "s.script:2: scrub: 1e300 is above 100000"},
+        {"pointer down 5e9 1", "s.script:1: pointer down PATH | pointer down X Y: 5e9 is above 1000000000"},
         {"ads skip", "s.script:1: unknown ads command \"skip\""},
         {"ads fill", "s.script:1: expected: ads fill|fail UNIT"},
         {"analytics off", "s.script:1: analytics: expected available or unavailable"},

@@ -1,0 +1,39 @@
+#include "platform/script/tree_dump.h"
+
+#include <cstdio>
+
+#include "platform/core/engine.h"
+
+namespace engine {
+
+namespace {
+
+void dumpObject(const GameObject& o, int depth, std::string& out) {
+    std::string pad(size_t(depth) * 2, ' ');
+    out += pad + o.name() + " [" + (o.activeInHierarchy() ? "active" : o.activeSelf() ? "inactive: a parent is off" : "inactive") + "]";
+    if (!o.tag().empty()) out += " tag=" + o.tag();
+    out += "\n";
+    for (auto& c : o.components())
+        out += pad + "  + " + (c->typeInfo() ? c->typeInfo()->name : std::string("?")) + (c->enabled() ? " enabled" : " disabled") + "\n";
+    for (auto& child : o.children())
+        if (!child->destroyRequested()) dumpObject(*child, depth + 1, out);
+}
+
+}  // namespace
+
+std::string dumpTree(Engine& e, const std::string& path) {
+    char time[48];
+    std::snprintf(time, sizeof time, "%.3f", e.time().gameTime());
+    std::string out = "dump" + (path.empty() ? std::string() : " " + path) + ": scene " + e.scenes().activeName() + ", game time " + time + "\n";
+    if (path.empty()) {
+        for (auto& r : e.roots())
+            if (!r->destroyRequested()) dumpObject(*r, 0, out);
+    } else if (GameObject* o = e.find(path)) {
+        dumpObject(*o, 0, out);
+    } else {
+        out += "(no object at \"" + path + "\")\n";
+    }
+    return out;
+}
+
+}  // namespace engine
