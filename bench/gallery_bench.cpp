@@ -1,10 +1,13 @@
-// The gallery screen with many kept tattoos: opening it (the index, the
-// folder, and the six pictures of the first page) and turning a page.
+// The gallery screen with many kept tattoos: its first frame (the index, the
+// folder and the first picture; the others follow one a frame), the frames
+// until the whole first page shows, and turning to a page not seen before.
 // Run: ./build/benchmarks --benchmark_filter=Gallery
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -17,8 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A save folder holding n tattoos of the kept size, with gradients and noise
-// so each PNG is about as large as a real one.
+// A save folder holding n copies of a real kept tattoo.
 fs::path galleryOf(int n) {
     fs::path dir = fs::temp_directory_path() / ("gallery-bench-" + std::to_string(::getpid()) + "-" + std::to_string(n));
     if (fs::exists(dir / "gallery" / "index.json")) return dir;
@@ -27,19 +29,11 @@ fs::path galleryOf(int n) {
     engine::Log log;
     TattooGallery g(files, log);
     g.load();
+    // A real kept tattoo (the thigh of docs/screens.md), so each file is as large as the game's.
+    std::ifstream in(std::string(TATTOO_SOURCE_DIR) + "/docs/screenshots/gallery-0-kept.png", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     engine::image::PngImage p;
-    p.width = 600;
-    p.height = 467;
-    p.rgba.resize(size_t(p.width) * size_t(p.height) * 4);
-    uint32_t seed = 7;
-    for (size_t i = 0; i < p.rgba.size(); i += 4) {
-        seed = seed * 1664525u + 1013904223u;
-        const size_t x = (i / 4) % 600, y = (i / 4) / 600;
-        p.rgba[i] = uint8_t(200 + x % 40);
-        p.rgba[i + 1] = uint8_t(150 + y % 50);
-        p.rgba[i + 2] = uint8_t((seed >> 24) % 24 + 120);
-        p.rgba[i + 3] = 255;
-    }
+    if (!engine::image::decodePng(bytes.data(), bytes.size(), p)) return dir;
     for (int k = 0; k < n; ++k) {
         KeptTattoo t;
         t.level = k % 12 + 1;
@@ -56,14 +50,17 @@ void BM_GalleryOpen(benchmark::State& state) {
         engine::Engine e(engine::EngineConfig{std::string(TATTOO_SOURCE_DIR) + "/data", 1, save.string()});
         registerGameComponents(e.registry());
         e.scenes().loadNow("Gallery");
-        e.frame(1.0 / 60);  // the manager starts: index, folder, first page
+        const int frames = int(state.range(1));
+        for (int f = 0; f < frames; ++f) e.frame(1.0 / 60);  // the manager starts: index, folder, then a picture a frame
         benchmark::DoNotOptimize(e.find("Gallery"));
         state.PauseTiming();
         e.shutdown();
         state.ResumeTiming();
     }
+    fs::remove_all(save);
 }
-BENCHMARK(BM_GalleryOpen)->Arg(6)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+// Args: tattoos kept, frames run (1: the first frame; 7: the whole first page).
+BENCHMARK(BM_GalleryOpen)->Args({0, 1})->Args({6, 1})->Args({300, 1})->Args({300, 7})->Unit(benchmark::kMillisecond);
 
 void BM_GalleryNextPage(benchmark::State& state) {
     const fs::path save = galleryOf(int(state.range(0)));
@@ -74,13 +71,16 @@ void BM_GalleryNextPage(benchmark::State& state) {
     GalleryManager& m = *e.find("Gallery")->getComponent<GalleryManager>();
     for (auto _ : state) {
         m.NextPage();
+        for (int f = 0; f < 6; ++f) e.frame(1.0 / 60);  // the six pictures of a page not decoded yet
         if (m.page() + 1 >= m.pageCount()) {
+            // Far from the pages still decoded, so each turn decodes six pictures.
             state.PauseTiming();
             while (m.page() > 0) m.PreviousPage();
             state.ResumeTiming();
         }
     }
     e.shutdown();
+    fs::remove_all(save);
 }
 BENCHMARK(BM_GalleryNextPage)->Arg(300)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,8 @@ namespace {
 
 // Our own pictures are 600 x 467; anything far larger is not one of ours.
 constexpr uint64_t kMaxPicturePixels = 2048ull * 2048ull;
+// Three pages of pictures (about 1.1 MB each) stay decoded.
+constexpr size_t kDecodedKept = 18;
 
 engine::GameObject* childNamed(engine::GameObject& parent, const char* name) {
     for (const auto& c : parent.children())
@@ -63,6 +65,7 @@ void GalleryManager::onStart() {
 }
 
 void GalleryManager::onUpdate() {
+    showNextPicture();
     if (!engine().services().backKeyDown) return;
     if (ConfirmDialog && ConfirmDialog->activeSelf())
         CancelDelete();
@@ -80,40 +83,78 @@ void GalleryManager::showPage() {
     const int32_t pages = pageCount();
     page_ = std::clamp(page_, 0, std::max(0, pages - 1));
     const size_t first = size_t(page_) * Cards.size();
+    waiting_.clear();
     for (size_t k = 0; k < Cards.size(); ++k) {
         engine::GameObject* card = Cards[k].get();
         if (!card) continue;
         const bool used = first + k < all.size();
         card->setActive(used);
-        if (used) showCard(*card, all[first + k]);
+        if (used) {
+            showCard(*card, all[first + k]);
+            waiting_.push_back(k);
+        }
     }
     if (EmptyNote) EmptyNote->setActive(all.empty());
     if (PreviousButton) PreviousButton->setActive(page_ > 0);
     if (NextButton) NextButton->setActive(page_ + 1 < pages);
     if (PageLabel) PageLabel->setText(pages > 1 ? "Page " + std::to_string(page_ + 1) + " of " + std::to_string(pages) : std::string());
+    // Pictures decoded before show at once; the others follow, one a frame.
+    while (!waiting_.empty()) {
+        const size_t k = waiting_.front();
+        const std::string& file = all[first + k].file;
+        auto it = std::find_if(decoded_.begin(), decoded_.end(), [&](const Decoded& d) { return d.file == file; });
+        if (it == decoded_.end()) break;
+        showPicture(*Cards[k], it->pixels);
+        waiting_.erase(waiting_.begin());
+    }
 }
 
 void GalleryManager::showCard(engine::GameObject& card, const KeptTattoo& tattoo) {
     setText(card, "Level", "Level " + std::to_string(tattoo.level));
     setText(card, "Date", TattooGallery::dateText(tattoo.savedAt));
+    // Neither picture nor placeholder until the picture is read.
+    if (engine::GameObject* o = childNamed(card, "Picture")) o->setActive(false);
+    if (engine::GameObject* o = childNamed(card, "Placeholder")) o->setActive(false);
+}
 
-    std::vector<uint8_t> bytes;
-    std::string why;
-    engine::image::PngImage picture;
-    bool shown = gallery_->readPicture(tattoo, bytes, why) && engine::image::decodePng(bytes.data(), bytes.size(), picture, &why, kMaxPicturePixels);
+bool GalleryManager::showNextPicture() {
+    if (!gallery_ || waiting_.empty()) return false;
+    const size_t k = waiting_.front();
+    waiting_.erase(waiting_.begin());
+    const size_t at = size_t(page_) * Cards.size() + k;
+    if (at >= gallery_->tattoos().size() || !Cards[k]) return true;
+    const KeptTattoo& tattoo = gallery_->tattoos()[at];
+
+    auto it = std::find_if(decoded_.begin(), decoded_.end(), [&](const Decoded& d) { return d.file == tattoo.file; });
+    Decoded entry;
+    if (it != decoded_.end()) {
+        entry = std::move(*it);
+        decoded_.erase(it);
+    } else {
+        entry.file = tattoo.file;
+        std::vector<uint8_t> bytes;
+        std::string why;
+        engine::image::PngImage picture;
+        if (gallery_->readPicture(tattoo, bytes, why) && engine::image::decodePng(bytes.data(), bytes.size(), picture, &why, kMaxPicturePixels)) {
+            entry.pixels = std::make_shared<engine::PixelBuffer>();
+            entry.pixels->resize(picture.width, picture.height);
+            entry.pixels->rgba = std::move(picture.rgba);
+            entry.pixels->markAllDirty();
+        } else if (reported_.insert(tattoo.file).second) {
+            engine().log().error("gallery: " + tattoo.file + " cannot be shown (" + why + "); a placeholder stands in");
+        }
+    }
+    showPicture(*Cards[k], entry.pixels);
+    decoded_.push_back(std::move(entry));
+    if (decoded_.size() > kDecodedKept) decoded_.erase(decoded_.begin());
+    return true;
+}
+
+void GalleryManager::showPicture(engine::GameObject& card, const std::shared_ptr<engine::PixelBuffer>& pixels) {
     engine::GameObject* pictureObject = childNamed(card, "Picture");
     engine::RawImage* raw = pictureObject ? pictureObject->getComponent<engine::RawImage>() : nullptr;
-    if (shown && raw) {
-        auto buffer = std::make_shared<engine::PixelBuffer>();
-        buffer->resize(picture.width, picture.height);
-        buffer->rgba = std::move(picture.rgba);
-        buffer->markAllDirty();
-        raw->buffer = std::move(buffer);
-    } else if (raw) {
-        raw->buffer.reset();
-        if (reported_.insert(tattoo.file).second)
-            engine().log().error("gallery: " + tattoo.file + " cannot be shown (" + why + "); a placeholder stands in");
-    }
+    const bool shown = pixels && raw;
+    if (raw) raw->buffer = pixels;
     if (pictureObject) pictureObject->setActive(shown);
     if (engine::GameObject* placeholder = childNamed(card, "Placeholder")) placeholder->setActive(!shown);
 }
@@ -160,6 +201,7 @@ void GalleryManager::ConfirmDelete() {
     }
     std::string why;
     const std::string file = std::exchange(pendingDelete_, {});
+    decoded_.erase(std::remove_if(decoded_.begin(), decoded_.end(), [&](const Decoded& d) { return d.file == file; }), decoded_.end());
     if (gallery_->forget(file, why))
         engine().log().write("Deleted " + file + " from the gallery");
     else

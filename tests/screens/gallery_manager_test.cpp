@@ -59,13 +59,16 @@ struct GalleryScreen : ::testing::Test {
         registerGameComponents(e->registry());
         auto report = e->scenes().loadNow("Gallery");
         EXPECT_TRUE(report.problems.empty()) << report.problems.front();
-        for (int i = 0; i < 3; ++i) e->frame(1.0 / 60);
+        frames(8);  // a picture a frame
     }
     void click(const std::string& path) {
         engine::GameObject* o = e->find(path);
         ASSERT_TRUE(o && o->activeInHierarchy()) << path;
         o->getComponent<engine::Button>()->click();
-        for (int i = 0; i < 2; ++i) e->frame(1.0 / 60);
+        frames(8);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) e->frame(1.0 / 60);
     }
     bool active(const std::string& path) {
         engine::GameObject* o = e->find(path);
@@ -121,8 +124,31 @@ TEST_F(GalleryScreen, PagesOfSixNewestFirstAndADeleteAsksFirst) {
     EXPECT_EQ(text("Canvas/Cards/Card5/Level"), "Level 3");
 
     e->services().backKeyDown = true;  // the back key leaves for the menu
-    for (int i = 0; i < 3; ++i) e->frame(1.0 / 60);
+    frames(3);
     EXPECT_EQ(e->scenes().activeName(), "MainMenu");
+}
+
+// One picture a frame, so no frame waits for a page; a page seen before shows at once.
+TEST_F(GalleryScreen, PicturesArriveOneAFrameAndStayDecodedForPagingBack) {
+    keep(12);
+    open();
+    click("Canvas/Next");
+    e->find("Gallery")->getComponent<GalleryManager>()->PreviousPage();
+    EXPECT_TRUE(active("Canvas/Cards/Card5/Picture")) << "page 1 was decoded before";
+    manager().NextPage();
+    manager().NextPage();  // no third page: stays on page 2, also decoded
+    EXPECT_TRUE(active("Canvas/Cards/Card5/Picture"));
+
+    fs::remove_all(save / "gallery");
+    keep(12);
+    e->scenes().loadNow("Gallery");
+    frames(1);  // the manager starts and reads the first picture
+    EXPECT_TRUE(active("Canvas/Cards/Card0/Picture"));
+    EXPECT_FALSE(active("Canvas/Cards/Card1/Picture"));
+    EXPECT_FALSE(active("Canvas/Cards/Card1/Placeholder")) << "nothing but its level while it waits";
+    EXPECT_EQ(text("Canvas/Cards/Card5/Level"), "Level 7");
+    frames(5);
+    EXPECT_TRUE(active("Canvas/Cards/Card5/Picture"));
 }
 
 TEST_F(GalleryScreen, ADamagedPictureShowsAPlaceholderAndTheRestAsUsual) {
