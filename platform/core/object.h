@@ -29,6 +29,9 @@ struct RectTransform {
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 sizeDelta{100, 100};
+    // The anchors are taken in the part of the parent's rectangle that lies in
+    // the screen's safe area, so a control anchored to an edge clears a notch.
+    bool safeArea = false;
 };
 
 // A rectangle in a parent's space: x, y of the lower-left corner.

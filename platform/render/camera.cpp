@@ -41,11 +41,20 @@ float Camera::aspect() const {
     return r.height > 0 ? r.width / r.height : 0;
 }
 
+float Camera::viewHalfHeight() const {
+    float a = aspect();
+    if (!(a > 0)) return orthographicSize;
+    if (minAspect > 0 && a < minAspect) return orthographicSize * minAspect / a;
+    if (maxAspect > 0 && a > maxAspect) return orthographicSize * maxAspect / a;
+    return orthographicSize;
+}
+
 Vec3 Camera::screenToWorld(Vec2 screen) const {
     Rect r = pixelRect();
     Vec3 cam = gameObject().worldPosition();
-    if (!(r.height > 0) || !(orthographicSize > 0)) return {cam.x, cam.y, 0};
-    float unitsPerPixel = 2 * orthographicSize / r.height;
+    float half = viewHalfHeight();
+    if (!(r.height > 0) || !(half > 0)) return {cam.x, cam.y, 0};
+    float unitsPerPixel = 2 * half / r.height;
     Vec2 c = r.center();
     return {cam.x + (screen.x - c.x) * unitsPerPixel, cam.y + (screen.y - c.y) * unitsPerPixel, 0};
 }
@@ -53,8 +62,9 @@ Vec3 Camera::screenToWorld(Vec2 screen) const {
 Vec2 Camera::worldToScreen(Vec3 world) const {
     Rect r = pixelRect();
     Vec2 c = r.center();
-    if (!(r.height > 0) || !(orthographicSize > 0)) return c;
-    float pixelsPerUnit = r.height / (2 * orthographicSize);
+    float half = viewHalfHeight();
+    if (!(r.height > 0) || !(half > 0)) return c;
+    float pixelsPerUnit = r.height / (2 * half);
     Vec3 cam = gameObject().worldPosition();
     return {c.x + (world.x - cam.x) * pixelsPerUnit, c.y + (world.y - cam.y) * pixelsPerUnit};
 }

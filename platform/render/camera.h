@@ -16,12 +16,20 @@ public:
     int32_t depth = 0;  // cameras draw in increasing depth
     bool clearBackground = true;
     float aspectOverride = 0;  // width / height to use instead of the viewport's; 0 follows the viewport
+    // The shape range the view is drawn for (width / height; 0: no limit).
+    // Narrower than minAspect, the view grows taller so the width seen at
+    // minAspect stays in view; wider than maxAspect, it grows shorter so no
+    // more width shows than at maxAspect (the top and bottom are cropped).
+    float minAspect = 0;
+    float maxAspect = 0;
 
     // The first live camera on an object tagged "MainCamera" (hierarchy order), or null.
     static Camera* main(Engine& engine);
 
     // Width / height of the camera's part of the screen.
     float aspect() const;
+    // Half the visible height in world units: orthographicSize, fitted to minAspect and maxAspect.
+    float viewHalfHeight() const;
     // Screen pixels (origin lower left) to world and back, orthographic from
     // the object's world position; world points come back with z = 0.
     Vec3 screenToWorld(Vec2 screen) const;
@@ -34,7 +42,9 @@ public:
             .field("backgroundColor", &Camera::backgroundColor)
             .field("viewport", &Camera::viewport)
             .field("depth", &Camera::depth)
-            .field("clearBackground", &Camera::clearBackground);
+            .field("clearBackground", &Camera::clearBackground)
+            .field("minAspect", &Camera::minAspect)
+            .field("maxAspect", &Camera::maxAspect);
     }
 };
 

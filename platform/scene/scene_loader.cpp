@@ -22,7 +22,7 @@ namespace {
 using nlohmann::json;
 
 const char* const kObjectKeys[] = {"name", "tag", "active", "survive", "position", "rotation", "scale", "rect", "components", "children", "comment"};
-const char* const kRectKeys[] = {"anchorMin", "anchorMax", "anchor", "pivot", "size"};
+const char* const kRectKeys[] = {"anchorMin", "anchorMax", "anchor", "pivot", "size", "safeArea"};
 
 template <size_t N>
 std::vector<std::string_view> namesOf(const char* const (&a)[N]) {
@@ -559,6 +559,7 @@ private:
             }
             if (key == "pivot") FieldCodec<Vec2>::read(value, rt.pivot, ctx_, place);
             if (key == "size") FieldCodec<Vec2>::read(value, rt.sizeDelta, ctx_, place);
+            if (key == "safeArea") FieldCodec<bool>::read(value, rt.safeArea, ctx_, place);
         };
         // One rectangle's keys in a fixed order, so "anchor" wins over "anchorMin" written beside it.
         auto readRectObject = [&](const json& r, const std::function<std::string(const std::string&)>& place, const std::string& whole) {

@@ -1,5 +1,7 @@
 #include "platform/services/services.h"
 
+#include <algorithm>
+
 #include "platform/log/log.h"
 
 namespace engine {
@@ -20,6 +22,20 @@ bool RecordingLinkOpener::open(const std::string& url) {
     opened.push_back(url);
     if (log_) log_->write("open link " + url);
     return true;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+Rect safeAreaOf(const ScreenInfo& info) {
+    const float w = float(std::max(info.width, 0)), h = float(std::max(info.height, 0));
+    const Rect& s = info.safeArea;
+    if (!(s.width > 0 && s.height > 0)) return {0, 0, w, h};
+    float x0 = std::max(s.x, 0.0f), y0 = std::max(s.y, 0.0f);
+    float x1 = std::min(s.x + s.width, w), y1 = std::min(s.y + s.height, h);
+    if (!(x1 > x0 && y1 > y0)) return {0, 0, w, h};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace engine

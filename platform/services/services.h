@@ -9,6 +9,7 @@
 
 #include "platform/ads/ad_network.h"
 #include "platform/analytics/analytics_client.h"
+#include "platform/core/object.h"
 #include "platform/image/picture_raster.h"
 #include "platform/input/input_queue.h"
 
@@ -61,7 +62,14 @@ struct ScreenInfo {
     int displayWidth = 1920;
     int displayHeight = 1080;
     bool fullScreen = false;
+    // The part of the screen nothing of the device covers (a notch, rounded
+    // corners, a home bar), in pixels, origin lower left. Empty: the whole screen.
+    Rect safeArea;
 };
+
+// The safe area inside the screen: the whole screen when none is reported or
+// the report lies wholly outside it.
+Rect safeAreaOf(const ScreenInfo& info);
 
 // The window or screen the game runs in. The window back end replaces it.
 class Screen {
@@ -74,6 +82,8 @@ public:
         info_.height = height;
         info_.fullScreen = fullScreen;
     }
+    // What a back end with no info() of its own reports as the safe area.
+    virtual void setSafeArea(Rect area) { info_.safeArea = area; }
     // Phones dim the screen after a time-out; -1 keeps it on.
     virtual void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
     int sleepTimeout() const { return sleepTimeout_; }

@@ -74,6 +74,16 @@ float scaleWithScreenSize(Vec2 size, Vec2 reference, float match) {
     return std::exp2(logW + (logH - logW) * match);
 }
 
+float canvasScaleFor(const Canvas& canvas, Vec2 size) {
+    const Vec2 ref = canvas.referenceResolution;
+    if (!(size.x > 0 && size.y > 0 && ref.x > 0 && ref.y > 0)) return 1;
+    switch (canvas.screenMatchMode) {
+        case ScreenMatchMode::Expand: return std::min(size.x / ref.x, size.y / ref.y);
+        case ScreenMatchMode::Shrink: return std::max(size.x / ref.x, size.y / ref.y);
+        default: return scaleWithScreenSize(size, ref, canvas.matchWidthOrHeight);
+    }
+}
+
 Canvas* rootCanvasOf(const GameObject& object) {
     Canvas* found = nullptr;
     for (const GameObject* o = &object; o; o = o->parent())
@@ -92,8 +102,9 @@ Affine2 localToWorldMap(const GameObject& object) {
 
 std::optional<Affine2> worldToScreenMap(const Camera& camera) {
     Rect px = camera.pixelRect();
-    if (!(px.height > 0) || !(camera.orthographicSize > 0)) return std::nullopt;
-    float pixelsPerUnit = px.height / (2 * camera.orthographicSize);
+    float half = camera.viewHalfHeight();
+    if (!(px.height > 0) || !(half > 0)) return std::nullopt;
+    float pixelsPerUnit = px.height / (2 * half);
     Vec3 cam = camera.gameObject().worldPosition();
     Vec2 centre = px.center();
     return Affine2{pixelsPerUnit, 0, 0, pixelsPerUnit, centre.x - cam.x * pixelsPerUnit, centre.y - cam.y * pixelsPerUnit};
@@ -133,7 +144,7 @@ std::optional<CanvasLayout> layoutCanvas(const Canvas& canvas) {
     Rect area = screenAreaOf(engine);
     if (canvas.renderMode == RenderMode::ScreenSpaceCamera)
         if (const Camera* cam = liveCamera(canvas.worldCamera)) area = cam->pixelRect();
-    float s = scaleWithScreenSize({area.width, area.height}, canvas.referenceResolution, canvas.matchWidthOrHeight);
+    float s = canvasScaleFor(canvas, {area.width, area.height});
     Vec2 size{area.width / s, area.height / s};
     out.root.rect = {-size.x / 2, -size.y / 2, size.x, size.y};
     out.root.toScreen = Affine2::translation(area.center()) * Affine2::scaling({s, s});
@@ -142,13 +153,25 @@ std::optional<CanvasLayout> layoutCanvas(const Canvas& canvas) {
     return out;
 }
 
+Rect safePartOf(const UiPlacement& placement, Rect safe) {
+    const Affine2& m = placement.toScreen;
+    // Only an unrotated placement maps a screen rectangle back onto a rectangle.
+    if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) return placement.rect;
+    const Rect& r = placement.rect;
+    float x0 = std::max(r.x, (safe.x - m.tx) / m.a), x1 = std::min(r.x + r.width, (safe.x + safe.width - m.tx) / m.a);
+    float y0 = std::max(r.y, (safe.y - m.ty) / m.d), y1 = std::min(r.y + r.height, (safe.y + safe.height - m.ty) / m.d);
+    if (!(x1 >= x0 && y1 >= y0)) return r;  // wholly outside the safe area: nothing better to anchor to
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 UiPlacement placeChild(const UiPlacement& parent, const GameObject& child) {
     const Transform& t = child.transform;
-    const Rect& pr = parent.rect;
+    Rect pr = parent.rect;
     UiPlacement out;
     Vec2 pivotPos;
     if (child.rect) {
         const RectTransform& r = *child.rect;
+        if (r.safeArea) pr = safePartOf(parent, safeAreaOf(child.engine().services().screen->info()));
         Vec2 size{pr.width * (r.anchorMax.x - r.anchorMin.x) + r.sizeDelta.x, pr.height * (r.anchorMax.y - r.anchorMin.y) + r.sizeDelta.y};
         // The anchor reference point: the anchors' box at the pivot's fraction.
         float ax = r.anchorMin.x + (r.anchorMax.x - r.anchorMin.x) * r.pivot.x;

@@ -56,6 +56,9 @@ struct CanvasLayout {
 // Scale for a screen area of `size` pixels laid out at `reference` units:
 // 2 ^ lerp(log2(w / refW), log2(h / refH), match). 1 when a size is not positive.
 float scaleWithScreenSize(Vec2 size, Vec2 reference, float matchWidthOrHeight);
+// A screen canvas's scale for an area of `size` pixels, by its screenMatchMode:
+// the blend above, the smaller ratio (Expand) or the larger (Shrink).
+float canvasScaleFor(const Canvas& canvas, Vec2 size);
 
 // The outermost Canvas on the object or its ancestors (the one that lays the tree out), or null.
 Canvas* rootCanvasOf(const GameObject& object);
@@ -68,8 +71,14 @@ Canvas* rootCanvasOf(const GameObject& object);
 std::optional<CanvasLayout> layoutCanvas(const Canvas& canvas);
 
 // A child's placement inside its parent's. Objects without a rectangle fill
-// their parent's rectangle, their origin moved by localPosition.
+// their parent's rectangle, their origin moved by localPosition. A rectangle
+// with `safeArea` takes its anchors in the part of the parent inside the
+// screen's safe area (ScreenInfo::safeArea).
 UiPlacement placeChild(const UiPlacement& parent, const GameObject& child);
+// The part of a placed rectangle (in its own units) that lies inside the
+// screen rectangle `safe`; the whole rectangle when it lies wholly inside,
+// and when it cannot be mapped back (a squashed or rotated placement).
+Rect safePartOf(const UiPlacement& placement, Rect safe);
 
 // An object's placement under its canvas (the object itself may be the
 // canvas); empty when it is under no canvas or the canvas cannot be placed.

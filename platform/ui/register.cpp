@@ -1,5 +1,6 @@
 #include "platform/core/registry.h"
 #include "platform/register_engine.h"
+#include "platform/ui/aspect_fitter.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
@@ -15,6 +16,7 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.add<Slider>("Slider");
     registry.add<ScrollRect>("ScrollRect");
     registry.add<EventTrigger>("EventTrigger");
+    registry.add<AspectRatioFitter>("AspectRatioFitter");
 }
 
 }  // namespace engine

@@ -78,6 +78,7 @@ private:
         if (o.rect)
             j["rect"] = {{"anchorMin", vec(o.rect->anchorMin)}, {"anchorMax", vec(o.rect->anchorMax)}, {"pivot", vec(o.rect->pivot)},
                          {"size", vec(o.rect->sizeDelta)}};
+        if (o.rect && o.rect->safeArea) j["rect"]["safeArea"] = true;
         j["components"] = nlohmann::json::array();
         for (auto& c : o.components()) {
             nlohmann::json cj = {{"type", c->typeInfo()->name}, {"enabled", c->enabled()}};

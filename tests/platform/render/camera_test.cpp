@@ -60,3 +60,36 @@ TEST(Camera, MainIsTheFirstLiveTaggedCamera) {
     second.gameObject().setActive(false);
     EXPECT_EQ(Camera::main(e), nullptr);
 }
+
+// The studio is drawn for 3:2 to 16:9: squarer screens see more above and
+// below, wider ones lose the top and bottom, and the view's width is what the
+// limit's shape would show.
+TEST(Camera, AspectLimitsKeepTheWidthTheRoomWasDrawnFor) {
+    struct Case {
+        int w, h;
+        float visibleWidth, visibleHeight;
+    };
+    const Case cases[] = {
+        {1280, 720, 19.2f, 10.8f},          // in range: orthographicSize as it is
+        {1280, 800, 17.28f, 10.8f},         // 16:10 is in range too
+        {1024, 768, 16.2f, 12.15f},         // 4:3: the width seen at 3:2
+        {2340, 1080, 19.2f, 19.2f * 1080 / 2340},  // 20:9: the width seen at 16:9
+        {1080, 1920, 16.2f, 16.2f * 1920 / 1080},  // portrait: still the 3:2 width
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        Engine e;
+        e.services().screen->setResolution(c.w, c.h, false);
+        Camera& cam = cameraAt(e, "cam", {0, 0, -10});
+        cam.orthographicSize = 5.4f;
+        cam.minAspect = 1.5f;
+        cam.maxAspect = 16.0f / 9;
+        Vec3 lo = cam.screenToWorld({0, 0}), hi = cam.screenToWorld({float(c.w), float(c.h)});
+        EXPECT_NEAR(hi.x - lo.x, c.visibleWidth, 1e-3f);
+        EXPECT_NEAR(hi.y - lo.y, c.visibleHeight, 1e-3f);
+        Vec2 corner = cam.worldToScreen(hi);
+        EXPECT_NEAR(corner.x, c.w, 1e-2f);
+        EXPECT_NEAR(corner.y, c.h, 1e-2f);
+        cam.setEnabled(false);
+    }
+}

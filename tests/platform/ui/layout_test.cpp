@@ -159,3 +159,99 @@ TEST_F(UiTest, ObjectsOutsideCanvasesHaveNoPlacement) {
     EXPECT_FALSE(placementOf(world).has_value());
     EXPECT_FALSE(screenToLocal(world, {0, 0}).has_value());
 }
+
+TEST_F(UiTest, ExpandKeepsTheReferenceOnScreenAndShrinkCoversIt) {
+    GameObject& root = canvas();
+    Canvas& c = *root.getComponent<Canvas>();
+    GameObject& full = root.createChild("full");
+    full.rect = RectTransform{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}};
+    GameObject& corner = element(root, "corner", {100, 100}, {-60, -60}, {1, 1});
+    struct Case {
+        ScreenMatchMode mode;
+        int w, h;
+        float scale;  // reference units to pixels
+    };
+    const Case cases[] = {
+        {ScreenMatchMode::Expand, 1280, 720, 2.0f / 3},  // the reference shape: every mode agrees
+        {ScreenMatchMode::Shrink, 1280, 720, 2.0f / 3},
+        {ScreenMatchMode::Expand, 1024, 768, 1024.0f / 1920},  // 4:3 follows the width: the root grows taller
+        {ScreenMatchMode::Shrink, 1024, 768, 768.0f / 1080},   // and shrinking follows the height: the sides are cut
+        {ScreenMatchMode::Expand, 2340, 1080, 1},               // 20:9 follows the height
+        {ScreenMatchMode::Expand, 1080, 1920, 1080.0f / 1920},  // portrait: the width
+        {ScreenMatchMode::MatchWidthOrHeight, 1024, 768, std::sqrt(1024.0f / 1920 * 768.0f / 1080)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << int(k.mode) << " at " << k.w << "x" << k.h);
+        c.screenMatchMode = k.mode;
+        screen(k.w, k.h);
+        auto layout = layoutCanvas(c);
+        ASSERT_TRUE(layout.has_value());
+        EXPECT_NEAR(layout->scaleFactor, k.scale, 1e-5f);
+        expectRect(*screenRect(full), {0, 0, float(k.w), float(k.h)});
+        // A corner control keeps its distance from the corner in reference units.
+        expectRect(*screenRect(corner), {k.w - 110 * k.scale, k.h - 110 * k.scale, 100 * k.scale, 100 * k.scale});
+        if (k.mode == ScreenMatchMode::Expand) {
+            EXPECT_GE(layout->root.rect.width, 1920 - 1e-2f);
+            EXPECT_GE(layout->root.rect.height, 1080 - 1e-2f);
+        }
+    }
+}
+
+TEST_F(UiTest, SafeAreaRectanglesAnchorInsideWhatTheScreenReports) {
+    screen(2000, 1000);
+    GameObject& root = canvas();
+    root.getComponent<Canvas>()->referenceResolution = {2000, 1000};  // one unit a pixel
+    GameObject& hud = root.createChild("hud");
+    hud.rect = RectTransform{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, true};
+    GameObject& pause = element(hud, "pause", {100, 100}, {10, -10}, {0, 1}, {0, 1});
+    GameObject& bare = element(root, "bare", {100, 100}, {10, -10}, {0, 1}, {0, 1});
+    GameObject& cornerBox = element(root, "cornerBox", {100, 100}, {-10, 10}, {1, 0}, {1, 0});
+    cornerBox.rect->safeArea = true;
+    struct Case {
+        const char* what;
+        Rect reported;
+        Rect hud;
+    };
+    const Case cases[] = {
+        {"nothing reported: the whole screen", {0, 0, 0, 0}, {0, 0, 2000, 1000}},
+        {"a notch on the left, a home bar below", {120, 40, 1880, 960}, {120, 40, 1880, 960}},
+        {"reaching past the screen: kept on it", {-50, 20, 3000, 5000}, {0, 20, 2000, 980}},
+        {"wholly off the screen: the whole screen", {3000, 0, 100, 100}, {0, 0, 2000, 1000}},
+        {"not a number: the whole screen", {NAN, 0, 100, 100}, {0, 0, 2000, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e.services().screen->setSafeArea(c.reported);
+        expectRect(*screenRect(hud), c.hud);
+        expectRect(*screenRect(pause), {c.hud.x + 10, c.hud.y + c.hud.height - 110, 100, 100});
+        expectRect(*screenRect(cornerBox), {c.hud.x + c.hud.width - 110, c.hud.y + 10, 100, 100});
+        expectRect(*screenRect(bare), {10, 890, 100, 100});  // without the flag the screen's edge counts
+    }
+}
+
+TEST_F(UiTest, AspectRatioFitterEnvelopesOrFitsItsParent) {
+    GameObject& root = canvas();
+    root.getComponent<Canvas>()->screenMatchMode = ScreenMatchMode::Expand;
+    GameObject& back = root.createChild("back");
+    back.rect = RectTransform{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}};
+    auto& fitter = back.addComponent<AspectRatioFitter>();
+    struct Case {
+        AspectMode mode;
+        int w, h;
+        Rect want;
+    };
+    const Case cases[] = {
+        {AspectMode::EnvelopeParent, 1280, 720, {0, 0, 1280, 720}},
+        {AspectMode::EnvelopeParent, 2340, 1080, {0, (1080 - 2340 * 9.0f / 16) / 2, 2340, 2340 * 9.0f / 16}},  // cut top and bottom
+        {AspectMode::EnvelopeParent, 1024, 768, {(1024 - 768 * 16.0f / 9) / 2, 0, 768 * 16.0f / 9, 768}},      // cut at the sides
+        {AspectMode::FitInParent, 1024, 768, {0, (768 - 1024 * 9.0f / 16) / 2, 1024, 1024 * 9.0f / 16}},
+        {AspectMode::None, 1024, 768, {0, (768 - 1024 * 9.0f / 16) / 2, 1024, 1024 * 9.0f / 16}},  // left as it was
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mode) << " at " << c.w << "x" << c.h);
+        fitter.aspectMode = c.mode;
+        screen(c.w, c.h);
+        e.frame(1.0 / 60);
+        expectRect(*screenRect(back), c.want, 0.05f);
+    }
+}

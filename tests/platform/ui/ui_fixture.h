@@ -9,6 +9,7 @@
 #include "platform/input/input_queue.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
+#include "platform/ui/aspect_fitter.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"

@@ -1,0 +1,253 @@
+// Every screen of the game at the window and phone shapes it runs on: each
+// control the player can press is drawn wholly inside the screen's safe area
+// and is what a tap at its centre hits.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/game_registry.h"
+#include "components/ui_drag_object.h"
+#include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/recording_backend.h"
+#include "platform/render/scene_drawer.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/services.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout.h"
+#include "state/constants.h"
+#include "tests/gameplay/level_fixture.h"
+
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Rect;
+using engine::Vec2;
+
+struct Shape {
+    const char* name;
+    int width, height;
+    // Insets of the safe area in pixels: left, bottom, right, top.
+    float left = 0, bottom = 0, right = 0, top = 0;
+};
+
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name << " " << s.width << "x" << s.height; }
+
+const Shape kShapes[] = {
+    {"4:3 window", 1024, 768},
+    {"16:10 window", 1280, 800},
+    {"16:9 window", 1280, 720},
+    {"16:9 full screen", 1920, 1080},
+    // A landscape phone: the notch on one long side, rounded corners on the other, the home bar below.
+    {"20:9 phone", 2340, 1080, 132, 63, 88, 0},
+    {"tall window", 1080, 1920},
+};
+
+// One screen brought up: the scene, then what the player has opened on it.
+// Every control must lie in the safe area; the interactable ones of what was
+// opened (of the whole screen when nothing was) must also be what a tap at
+// their middle hits, as the rest may lie under the opened panel.
+struct ScreenCase {
+    const char* name;
+    const char* scene;
+    std::vector<const char*> show;  // made active, in order, after the scene has started
+    std::vector<const char*> hide = {};  // made inactive first: what the game closes before showing them
+};
+
+void setAll(Engine& e, const std::vector<const char*>& paths, bool active) {
+    for (const char* p : paths) {
+        GameObject* o = e.find(p);
+        if (!o) throw std::runtime_error(std::string("no object ") + p);
+        o->setActive(active);
+    }
+}
+
+// The key screens and their panels. Every scene of the build order is also
+// checked as it opens (see AllScenesAsTheyOpen).
+std::vector<ScreenCase> keyScreens() {
+    return {
+        {"start-up question", "StartUp", {"Canvas/TermsPanel"}},
+        {"start-up load failed", "StartUp", {"Canvas/Background/LoadFailed"}, {"Canvas/TermsPanel"}},
+        {"main menu", "MainMenu", {"Canvas/Settings/AdChoices", "Canvas/ResetDone"}},
+        {"main menu exit", "MainMenu", {"Canvas/ExitPanel"}},
+        {"main menu start over", "MainMenu", {"Canvas/ResetPanel"}},
+        {"main menu ad question", "MainMenu", {"Canvas/TermsPanel"}},
+        {"level selection", "LevelSelection", {"Canvas/Back", "Canvas/Levels", "Canvas/Modes"}},  // open levels lie over the padlocked ones
+        {"level selection locked", "LevelSelection", {"Canvas/LockedDialog"}},
+        {"studio conversation", "GamePlay", {"Canvas/PauseButton", "Canvas/Conversation", "Canvas/Conversation/Dialogue/Panel/Next", "Canvas/Conversation/Dialogue/Panel/Skip"}, {"Canvas/ObjectivePanel"}},
+        {"studio designs",
+         "GamePlay",
+         {"GameCanvas/BodySelectionPanel", "GameCanvas/BodySelectionPanel/BodyParts/Arm", "GameCanvas/BodySelectionPanel/BodyParts/Arm/StencilHolder/Stencil/Sticker",
+          "Canvas/TattooSelectionPanel", "Canvas/TattooSelectionPanel/Designs/Flowers"}, {"Canvas/ObjectivePanel"}},
+        {"studio inking",
+         "GamePlay",
+         {"Canvas/PauseButton", "GameCanvas/BodySelectionPanel", "GameCanvas/BodySelectionPanel/BodyParts/Arm", "GameCanvas/TattooMachine", "Canvas/TattooHud/PainMeter",
+          "Canvas/TattooHud/NeedleBar", "Canvas/TattooHud/MainBar", "Canvas/CustomerPopUp"}, {"Canvas/ObjectivePanel"}},
+        {"studio cleaning", "GamePlay", {"GameCanvas/Sanitizer", "Canvas/TattooHud/SanitizerBar", "Canvas/TattooHud/WipeDone"}, {"Canvas/ObjectivePanel"}},
+        {"studio painting", "GamePlay", {"Canvas/PauseButton", "Canvas/PaintingView"}, {"Canvas/ObjectivePanel"}},
+        {"studio register", "GamePlay", {"Canvas/Register"}, {"Canvas/ObjectivePanel"}},
+        {"objective", "GamePlay", {"Canvas/ObjectivePanel"}},
+        {"pause", "GamePlay", {"Canvas/PausePanel"}, {"Canvas/ObjectivePanel"}},
+        {"success", "GamePlay", {"Canvas/SuccessPanel"}, {"Canvas/ObjectivePanel"}},
+        {"failure", "GamePlay", {"Canvas/FailPanel", "Canvas/FailPanel/Card/WatchVideo"}, {"Canvas/ObjectivePanel"}},
+        {"rating", "GamePlay", {"Canvas/RatePanel"}, {"Canvas/ObjectivePanel"}},
+        {"shop", "WeaponShop", {}},
+        {"shop no video", "WeaponShop", {"Canvas/NoVideo"}},
+        {"shop store", "WeaponShop", {"Canvas/StoreDialog"}},
+        {"shop not enough cash", "WeaponShop", {"Canvas/NotEnoughCashDialog"}},
+    };
+}
+
+bool inside(const Rect& r, const Rect& area) {
+    const float eps = 0.5f;  // half a pixel of rounding
+    return r.x >= area.x - eps && r.y >= area.y - eps && r.x + r.width <= area.x + area.width + eps &&
+           r.y + r.height <= area.y + area.height + eps;
+}
+
+bool isUnder(const GameObject* o, const GameObject& root) {
+    for (; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
+std::string pathOf(const GameObject& o) { return o.parent() ? pathOf(*o.parent()) + "/" + o.name() : o.name(); }
+
+std::string str(const Rect& r) {
+    std::ostringstream s;
+    s << "[" << r.x << ", " << r.y << "; " << r.width << " x " << r.height << "]";
+    return s.str();
+}
+
+// The game at one screen shape, drawn into a recording of that size.
+struct ShapedGame {
+    // TATTOO_LAYOUT_DATA runs the cases over another data folder (an older checkout's, to see what they catch).
+    Engine e{engine::EngineConfig{std::getenv("TATTOO_LAYOUT_DATA") ? std::getenv("TATTOO_LAYOUT_DATA") : TATTOO_SOURCE_DIR "/data", 1}};
+    engine::RecordingBackend backend;
+    engine::SceneDrawer drawer{backend};
+    Rect safe;
+    std::vector<GameObject*> opened;
+    bool tapChecks = true;
+
+    explicit ShapedGame(const Shape& s) : backend(s.width, s.height) {
+        registerGameComponents(e.registry());
+        e.setAudioDevice(std::make_unique<level_test::CountingAudio>());
+        e.services().network = std::make_unique<engine::FixedNetworkCheck>(false);
+        e.services().screen->setResolution(s.width, s.height, false);
+        safe = {s.left, s.bottom, s.width - s.left - s.right, s.height - s.bottom - s.top};
+        e.services().screen->setSafeArea(safe);
+        e.scenes().loadBuildOrder();
+        // No walk-in: the studio stays as it opens, and the case shows its parts.
+        Constants::LevelMode = "None";
+        Constants::LevelNumber = 1;
+    }
+    ~ShapedGame() { e.shutdown(); }
+
+    void open(const ScreenCase& c) {
+        auto report = e.scenes().loadNow(c.scene);
+        ASSERT_TRUE(report.problems.empty()) << report.problems.front();
+        steps(10);
+        setAll(e, c.hide, false);
+        setAll(e, c.show, true);
+        for (const char* p : c.show) opened.push_back(e.find(p));
+        steps(60);  // slides and pops finish
+        drawer.drawFrame(e);
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) e.frame(1.0 / 60);
+    }
+
+    // Every live control on screen, and the grab area of every tool in the hand.
+    void expectControlsOnScreen(const std::string& where, bool someControl = true) {
+        engine::UiDrawList list;
+        list.rebuild(e);
+        int controls = 0;
+        std::function<void(GameObject&)> visit = [&](GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (auto& c : o.components()) {
+                if (auto* s = dynamic_cast<engine::Selectable*>(c.get()); s && s->isActiveAndEnabled()) {
+                    ++controls;
+                    checkControl(o, list, where);
+                    break;
+                }
+                if (auto* box = dynamic_cast<engine::BoxCollider2D*>(c.get()); box && box->isActiveAndEnabled() && o.getComponent<UIDragObject>()) {
+                    ++controls;
+                    checkGrabArea(o, *box, where);
+                }
+            }
+            for (auto& child : o.children()) visit(*child);
+        };
+        for (auto& root : e.roots()) visit(*root);
+        if (someControl) {
+            EXPECT_GT(controls, 0) << where << ": no control on screen";
+        }
+    }
+
+    void checkControl(GameObject& o, const engine::UiDrawList& list, const std::string& where) {
+        auto r = engine::screenRect(o);
+        ASSERT_TRUE(r.has_value()) << where << ": " << pathOf(o) << " has no place on screen";
+        EXPECT_TRUE(inside(*r, safe)) << where << ": " << pathOf(o) << " at " << str(*r) << " is not inside the safe area " << str(safe);
+        auto* control = o.getComponent<engine::Selectable>();
+        bool onTop = opened.empty() && control && control->interactable;
+        for (GameObject* p : opened) onTop = onTop || (isUnder(&o, *p) && control && control->interactable);
+        if (!onTop || !tapChecks) return;
+        engine::Graphic* hit = list.raycast(r->center());
+        EXPECT_TRUE(hit && isUnder(&hit->gameObject(), o))
+            << where << ": a tap at the middle of " << pathOf(o) << " hits " << (hit ? pathOf(hit->gameObject()) : "nothing");
+    }
+
+    void checkGrabArea(GameObject& o, const engine::BoxCollider2D& box, const std::string& where) {
+        engine::Camera* cam = engine::Camera::main(e);
+        ASSERT_NE(cam, nullptr);
+        engine::Box2 b = box.worldBox();
+        Vec2 lo = cam->worldToScreen({b.min.x, b.min.y, 0}), hi = cam->worldToScreen({b.max.x, b.max.y, 0});
+        Rect r{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        EXPECT_TRUE(inside(r, safe)) << where << ": the grab area of " << pathOf(o) << " at " << str(r) << " is not inside the safe area " << str(safe);
+    }
+};
+
+class ScreenShapes : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(ScreenShapes, KeyScreensKeepEveryControlOnScreen) {
+    for (const ScreenCase& c : keyScreens()) {
+        ShapedGame game(GetParam());
+        std::string where = std::string(GetParam().name) + ", " + c.name;
+        SCOPED_TRACE(where);
+        game.open(c);
+        if (HasFatalFailure()) return;
+        game.expectControlsOnScreen(where);
+    }
+}
+
+// A screen added to the build order is checked as it opens, with no case of its own.
+TEST_P(ScreenShapes, AllScenesAsTheyOpen) {
+    ShapedGame probe(GetParam());
+    std::vector<std::string> scenes = probe.e.scenes().buildOrder();
+    ASSERT_FALSE(scenes.empty());
+    for (const std::string& name : scenes) {
+        ShapedGame game(GetParam());
+        std::string where = std::string(GetParam().name) + ", " + name + " as it opens";
+        ScreenCase c{"opening", name.c_str(), {}};
+        game.tapChecks = false;  // as it opens, a panel may lie over the screen
+        game.open(c);
+        if (HasFatalFailure()) return;
+        game.expectControlsOnScreen(where, false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, ::testing::ValuesIn(kShapes), [](const ::testing::TestParamInfo<Shape>& i) {
+    std::string n = i.param.name;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
+
+}  // namespace
