@@ -1,6 +1,7 @@
 #include "game/game_registry.h"
 #include "platform/core/registry.h"
 #include "screens/gallery_manager.h"
+#include "screens/keep_clear_of_banners.h"
 #include "screens/level_selection_manager.h"
 #include "screens/main_menu_manager.h"
 #include "screens/sound_toggle.h"
@@ -14,4 +15,5 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
     registry.add<LevelSelectionManager>("LevelSelectionManager");
     registry.add<GalleryManager>("GalleryManager");
     registry.add<SoundToggle>("SoundToggle");
+    registry.add<KeepClearOfBanners>("KeepClearOfBanners");
 }

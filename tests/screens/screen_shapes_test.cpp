@@ -1,6 +1,6 @@
 // Every screen of the game at the window and phone shapes it runs on: each
-// control the player can press is drawn wholly inside the screen's safe area
-// and is what a tap at its centre hits.
+// control the player can press is drawn wholly inside the screen's safe area,
+// clear of the smart banner, and is what a tap at its centre hits.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "game/game_registry.h"
 #include "components/ui_drag_object.h"
+#include "platform/ads/ad_network.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
@@ -61,6 +62,7 @@ struct ScreenCase {
     const char* scene;
     std::vector<const char*> show;  // made active, in order, after the scene has started
     std::vector<const char*> hide = {};  // made inactive first: what the game closes before showing them
+    bool ads = false;  // online, opened after the start-up screen, whose ad manager shows the menus' banner
 };
 
 void setAll(Engine& e, const std::vector<const char*>& paths, bool active) {
@@ -77,12 +79,12 @@ std::vector<ScreenCase> keyScreens() {
     return {
         {"start-up question", "StartUp", {"Canvas/TermsPanel"}},
         {"start-up load failed", "StartUp", {"Canvas/Background/LoadFailed"}, {"Canvas/TermsPanel"}},
-        {"main menu", "MainMenu", {"Canvas/Settings/AdChoices", "Canvas/ResetDone"}},
-        {"main menu exit", "MainMenu", {"Canvas/ExitPanel"}},
-        {"main menu start over", "MainMenu", {"Canvas/ResetPanel"}},
-        {"main menu ad question", "MainMenu", {"Canvas/TermsPanel"}},
-        {"level selection", "LevelSelection", {"Canvas/Back", "Canvas/Levels", "Canvas/Modes"}},  // open levels lie over the padlocked ones
-        {"level selection locked", "LevelSelection", {"Canvas/LockedDialog"}},
+        {"main menu", "MainMenu", {"Canvas/Settings/AdChoices", "Canvas/ResetDone"}, {}, true},
+        {"main menu exit", "MainMenu", {"Canvas/ExitPanel"}, {}, true},
+        {"main menu start over", "MainMenu", {"Canvas/ResetPanel"}, {}, true},
+        {"main menu ad question", "MainMenu", {"Canvas/TermsPanel"}, {}, true},
+        {"level selection", "LevelSelection", {"Canvas/Back", "Canvas/Levels", "Canvas/Modes"}, {}, true},  // open levels lie over the padlocked ones
+        {"level selection locked", "LevelSelection", {"Canvas/LockedDialog"}, {}, true},
         {"studio conversation", "GamePlay", {"Canvas/PauseButton", "Canvas/Conversation", "Canvas/Conversation/Dialogue/Panel/Next", "Canvas/Conversation/Dialogue/Panel/Skip"}, {"Canvas/ObjectivePanel"}},
         {"studio designs",
          "GamePlay",
@@ -104,6 +106,8 @@ std::vector<ScreenCase> keyScreens() {
         {"shop no video", "WeaponShop", {"Canvas/NoVideo"}},
         {"shop store", "WeaponShop", {"Canvas/StoreDialog"}},
         {"shop not enough cash", "WeaponShop", {"Canvas/NotEnoughCashDialog"}},
+        {"gallery pages", "Gallery", {"Canvas/Previous", "Canvas/Next", "Canvas/Cards/Card0", "Canvas/Cards/Card5"}},
+        {"gallery delete", "Gallery", {"Canvas/DeletePanel"}},
     };
 }
 
@@ -111,6 +115,10 @@ bool inside(const Rect& r, const Rect& area) {
     const float eps = 0.5f;  // half a pixel of rounding
     return r.x >= area.x - eps && r.y >= area.y - eps && r.x + r.width <= area.x + area.width + eps &&
            r.y + r.height <= area.y + area.height + eps;
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 bool isUnder(const GameObject* o, const GameObject& root) {
@@ -140,7 +148,6 @@ struct ShapedGame {
     explicit ShapedGame(const Shape& s) : backend(s.width, s.height) {
         registerGameComponents(e.registry());
         e.setAudioDevice(std::make_unique<level_test::CountingAudio>());
-        e.services().network = std::make_unique<engine::FixedNetworkCheck>(false);
         e.services().screen->setResolution(s.width, s.height, false);
         safe = {s.left, s.bottom, s.width - s.left - s.right, s.height - s.bottom - s.top};
         e.services().screen->setSafeArea(safe);
@@ -152,6 +159,14 @@ struct ShapedGame {
     ~ShapedGame() { e.shutdown(); }
 
     void open(const ScreenCase& c) {
+        // As the game runs: the ad manager the start-up screen brings survives into every other.
+        // Offline, no full-screen ad comes up over the screen under test.
+        e.services().network = std::make_unique<engine::FixedNetworkCheck>(c.ads);
+        if (c.ads && std::string(c.scene) != "StartUp") {
+            e.prefs().setInt("TermsShown", 1);  // the ad question was answered on an earlier start
+            e.scenes().loadNow("StartUp");
+            steps(200);  // the ad network starts after 2 s, and its banner loads while the studio does
+        }
         auto report = e.scenes().loadNow(c.scene);
         ASSERT_TRUE(report.problems.empty()) << report.problems.front();
         steps(10);
@@ -196,6 +211,10 @@ struct ShapedGame {
         ASSERT_TRUE(r.has_value()) << where << ": " << pathOf(o) << " has no place on screen";
         EXPECT_TRUE(inside(*r, safe)) << where << ": " << pathOf(o) << " at " << str(*r) << " is not inside the safe area " << str(safe);
         auto* control = o.getComponent<engine::Selectable>();
+        for (const auto& b : e.services().ads->onScreen()) {
+            if (b.fullScreen || b.size != engine::AdSize::SmartBanner) continue;
+            EXPECT_FALSE(overlap(*r, b.area)) << where << ": " << pathOf(o) << " at " << str(*r) << " lies under the banner at " << str(b.area);
+        }
         bool onTop = opened.empty() && control && control->interactable;
         for (GameObject* p : opened) onTop = onTop || (isUnder(&o, *p) && control && control->interactable);
         if (!onTop || !tapChecks) return;
@@ -235,7 +254,7 @@ TEST_P(ScreenShapes, AllScenesAsTheyOpen) {
     for (const std::string& name : scenes) {
         ShapedGame game(GetParam());
         std::string where = std::string(GetParam().name) + ", " + name + " as it opens";
-        ScreenCase c{"opening", name.c_str(), {}};
+        ScreenCase c{"opening", name.c_str(), {}, {}, true};
         game.tapChecks = false;  // as it opens, a panel may lie over the screen
         game.open(c);
         if (HasFatalFailure()) return;
