@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -73,7 +72,7 @@ constexpr int kNotInitialised = 0;
 constexpr int kHouseCards = 3;
 }  // namespace
 
-AdNetwork::AdNetwork(Engine& engine) : engine_(engine) {}
+AdNetwork::AdNetwork(Engine& engine) : engine_(engine), record_(engine.log(), "ad-requests.jsonl", "ads", "requests") {}
 AdNetwork::~AdNetwork() = default;
 
 // ---- the network ---------------------------------------------------------
@@ -112,10 +111,6 @@ std::optional<AdUnitBehaviour> AdNetwork::unit(const std::string& unit) const {
     return b;
 }
 
-void AdNetwork::setRecordFolder(const std::string& folder) { folder_ = folder; }
-
-std::string AdNetwork::recordFile() const { return folder_.empty() ? std::string() : folder_ + "/ad-requests.jsonl"; }
-
 void AdNetwork::record(AdFormat format, const std::string& unit, const AdRequest& request, const std::string& more) {
     nlohmann::ordered_json j;
     j["format"] = adFormatName(format);
@@ -129,16 +124,7 @@ void AdNetwork::record(AdFormat format, const std::string& unit, const AdRequest
     }
     j["game_time"] = std::round(engine_.time().gameTime() * 1000) / 1000;
     j["real_time"] = std::round(engine_.time().realTime() * 1000) / 1000;
-    std::string line = j.dump();
-    lines_.push_back(line);
-    if (folder_.empty()) return;
-    std::ofstream out(recordFile(), std::ios::app | std::ios::binary);
-    out << line << '\n';
-    out.flush();
-    if (!out && !writeFailureTold_) {
-        writeFailureTold_ = true;
-        engine_.log().error("ads: cannot write " + recordFile() + "; requests are kept in memory only");
-    }
+    record_.append(j.dump());
 }
 
 AdError AdNetwork::errorFor(const std::string& unit) const {

@@ -11,6 +11,7 @@
 
 #include "platform/core/object.h"
 #include "platform/input/input_queue.h"
+#include "platform/log/json_lines.h"
 
 namespace engine {
 
@@ -231,10 +232,10 @@ public:
 
     // ad-requests.jsonl goes into this folder (appended, one JSON object a
     // line); empty: the lines are kept in memory only.
-    void setRecordFolder(const std::string& folder);
-    std::string recordFile() const;
+    void setRecordFolder(const std::string& folder) { record_.setFolder(folder); }
+    std::string recordFile() const { return record_.file(); }
     // Every request line written in this run, in order.
-    const std::vector<std::string>& requestLines() const { return lines_; }
+    const std::vector<std::string>& requestLines() const { return record_.lines(); }
 
     // Called by the engine once per frame, before input: answers that are due
     // run now, on the game's thread; the rewarded countdown runs on real time.
@@ -296,9 +297,7 @@ private:
     std::vector<std::function<void()>> initWaiters_;
     std::map<std::string, AdUnitBehaviour> units_;
     std::map<std::string, bool> fillOverrides_;
-    std::string folder_;
-    bool writeFailureTold_ = false;
-    std::vector<std::string> lines_;
+    JsonLinesRecord record_;
     struct Pending {
         long frame;    // not before this frame
         double realAt; // nor before this real time

@@ -1,7 +1,6 @@
 #include "platform/analytics/analytics_client.h"
 
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -30,7 +29,7 @@ void AnalyticsClient::deliver() {
     for (auto& p : due) p.fn();
 }
 
-std::string AnalyticsClient::recordFile() const { return folder_.empty() ? std::string() : folder_ + "/events.jsonl"; }
+AnalyticsClient::AnalyticsClient(Engine& engine) : engine_(engine), record_(engine.log(), "events.jsonl", "analytics", "events") {}
 
 void AnalyticsClient::logEvent(const std::string& name) {
     if (!collecting_) return;
@@ -38,7 +37,7 @@ void AnalyticsClient::logEvent(const std::string& name) {
     j["name"] = name;
     j["parameters"] = nlohmann::ordered_json::object();
     j["game_time"] = std::round(engine_.time().gameTime() * 1000) / 1000;
-    write(j.dump());
+    record_.append(j.dump());
 }
 
 void AnalyticsClient::logEvent(const std::string& name, const std::string& parameter, int32_t value) {
@@ -48,19 +47,7 @@ void AnalyticsClient::logEvent(const std::string& name, const std::string& param
     j["parameters"] = nlohmann::ordered_json::object();
     j["parameters"][parameter] = value;
     j["game_time"] = std::round(engine_.time().gameTime() * 1000) / 1000;
-    write(j.dump());
-}
-
-void AnalyticsClient::write(const std::string& line) {
-    lines_.push_back(line);
-    if (folder_.empty()) return;
-    std::ofstream out(recordFile(), std::ios::app | std::ios::binary);
-    out << line << '\n';
-    out.flush();
-    if (!out && !writeFailureTold_) {
-        writeFailureTold_ = true;
-        engine_.log().error("analytics: cannot write " + recordFile() + "; events are kept in memory only");
-    }
+    record_.append(j.dump());
 }
 
 }  // namespace engine

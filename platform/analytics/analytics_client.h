@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/json_lines.h"
+
 namespace engine {
 
 class Engine;
@@ -25,7 +27,7 @@ enum class DependencyStatus {
 // save folder (name, parameters, game time) and nothing leaves the machine.
 class AnalyticsClient {
 public:
-    explicit AnalyticsClient(Engine& engine) : engine_(engine) {}
+    explicit AnalyticsClient(Engine& engine);
 
     // Checks (and would fix) what the client needs; the continuation runs on
     // the game's thread on a later frame with the answer.
@@ -41,22 +43,18 @@ public:
     void logEvent(const std::string& name, const std::string& parameter, int32_t value);
 
     // events.jsonl goes into this folder; empty: the lines are kept in memory only.
-    void setRecordFolder(const std::string& folder) { folder_ = folder; }
-    std::string recordFile() const;
-    const std::vector<std::string>& eventLines() const { return lines_; }
+    void setRecordFolder(const std::string& folder) { record_.setFolder(folder); }
+    std::string recordFile() const { return record_.file(); }
+    const std::vector<std::string>& eventLines() const { return record_.lines(); }
 
     // Called by the engine once per frame: due continuations run now.
     void deliver();
 
 private:
-    void write(const std::string& line);
-
     Engine& engine_;
     DependencyStatus answer_ = DependencyStatus::Available;
     bool collecting_ = false;
-    std::string folder_;
-    bool writeFailureTold_ = false;
-    std::vector<std::string> lines_;
+    JsonLinesRecord record_;
     struct Pending {
         long frame;
         std::function<void()> fn;

@@ -1,10 +1,10 @@
 #include "platform/script/ad_commands.h"
 
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/log/json_lines.h"
 #include "platform/script/script.h"
 
 namespace engine {
@@ -16,12 +16,7 @@ using K = Command::Kind;
 // The lines of ad-requests.jsonl or events.jsonl: the file in the save folder
 // when there is one (what a player's machine keeps), else the client's own copy.
 std::vector<std::string> recordLines(const std::string& file, const std::vector<std::string>& kept) {
-    if (file.empty()) return kept;
-    std::vector<std::string> out;
-    std::ifstream in(file, std::ios::binary);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(line);
-    return out;
+    return file.empty() ? kept : readJsonLines(file);
 }
 
 bool requestMatches(const nlohmann::json& j, const Command& c) {

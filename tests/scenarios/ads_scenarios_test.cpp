@@ -5,37 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run_game.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // The ad manager in the studio scene, driven through the game's executable.
-class AdsScenario : public ::testing::Test {
+class AdsScenario : public testing_support::ScenarioFixture {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("ads-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "save");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    AdsScenario() : ScenarioFixture("ads") {}
 
     int play(const std::string& scriptName, bool autoplay = false, std::vector<std::string> more = {}) {
-        std::string file = scriptName.find('/') != std::string::npos ? scriptName : std::string(TATTOO_SOURCE_DIR) + "/tests/scenarios/" + scriptName;
-        std::vector<std::string> args = {"--headless", "--scene", "GamePlay", "--save-dir", (dir / "save").string(), "--script", file};
+        std::vector<std::string> args = {"--scene", "GamePlay", "--script", scenarioFile(scriptName)};
         if (autoplay) args.push_back("--autoplay");
         args.insert(args.end(), more.begin(), more.end());
-        testing_support::GameRun r = testing_support::runGame(std::move(args), dir);
-        if (r.code == -1) ADD_FAILURE() << "cannot start " << TATTOO_BINARY;
-        out = r.out + r.err;
-        return r.code;
+        return playHeadless(std::move(args));
     }
-    std::string tail() const { return out.size() > 3000 ? out.substr(out.size() - 3000) : out; }
-
-    fs::path dir;
-    std::string out;
 };
 
 TEST_F(AdsScenario, TheLoadingScreenFramesAnInterstitialForTwoSeconds) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/storage/sqlite_prefs.h"
-#include "tests/support/run_game.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -13,42 +13,25 @@ namespace {
 
 // Runs whole levels headless, as CI does: the game's own executable with a
 // scenario script and, where the script says so, the built-in player.
-class LevelScenario : public ::testing::Test {
+class LevelScenario : public testing_support::ScenarioFixture {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("level-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "save");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    LevelScenario() : ScenarioFixture("level") {}
 
     // Exit code; the game's output is kept in `out`.
     int play(const std::string& scriptName, bool autoplay, const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> args = {"--headless", "--scene", "GamePlay", "--save-dir", (dir / "save").string()};
+        std::vector<std::string> args = {"--scene", "GamePlay"};
         args.insert(args.end(), extra.begin(), extra.end());
-        if (!scriptName.empty()) {
-            args.push_back("--script");
-            args.push_back(std::string(TATTOO_SOURCE_DIR) + "/tests/scenarios/" + scriptName);
-        }
+        if (!scriptName.empty()) args.insert(args.end(), {"--script", scenarioFile(scriptName)});
         if (autoplay) args.push_back("--autoplay");
-        testing_support::GameRun r = testing_support::runGame(std::move(args), dir);
-        if (r.code == -1) ADD_FAILURE() << "cannot start " << TATTOO_BINARY;
-        out = r.out + r.err;
-        return r.code;
+        return playHeadless(std::move(args));
     }
-    // The tail of the output, for failure messages (the inking logs a line every frame).
-    std::string tail() const { return out.size() > 3000 ? out.substr(out.size() - 3000) : out; }
-
-    fs::path dir;
-    std::string out;
 };
 
 TEST_F(LevelScenario, AutoplayPlaysAFreeModeLevelToSuccessAndStoresIt) {
     EXPECT_EQ(play("level_free_mode.script", true), 0) << tail();
     EXPECT_NE(out.find("autoplay: rest"), std::string::npos) << "the player lifted the machine to let the pain sink";
     // On disk, as the next start of the game will find it.
-    engine::SqlitePrefs stored((dir / "save" / "settings.sqlite").string(), nullptr);
+    engine::SqlitePrefs stored(settingsFile().string(), nullptr);
     EXPECT_EQ(stored.getInt("Levels"), 2);
     EXPECT_EQ(stored.getInt("Stars1"), 3);
 }

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/storage/sqlite_prefs.h"
-#include "tests/support/run_game.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -19,24 +19,12 @@ using Result = testing_support::GameRun;
 using testing_support::readWhole;
 
 // Runs the game's executable as a player or CI would, capturing both streams.
-class ScenarioTest : public ::testing::Test {
+class ScenarioTest : public testing_support::ScenarioFixture {
 protected:
-    void SetUp() override {
-        tmp = fs::temp_directory_path() /
-              ("scenario-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(tmp);
-        fs::create_directories(tmp);
-    }
-    void TearDown() override { fs::remove_all(tmp); }
-
-    Result run(std::vector<std::string> args) {
-        Result r = testing_support::runGame(std::move(args), tmp);
-        if (r.code == -1) ADD_FAILURE() << "cannot start " << TATTOO_BINARY;
-        return r;
-    }
+    ScenarioTest() : ScenarioFixture("scenario") {}
 
     std::string script(const std::string& name, const std::string& text) {
-        fs::path p = tmp / name;
+        fs::path p = dir / name;
         std::ofstream(p) << text;
         return p.string();
     }
@@ -45,12 +33,10 @@ protected:
         return run(
             {"--headless", "--scene", "Sandbox", "--script", TATTOO_SOURCE_DIR "/tests/scenarios/sandbox.script", "--save-dir", saveDir});
     }
-
-    fs::path tmp;
 };
 
 TEST_F(ScenarioTest, SandboxRunsToTheEndAndTheStoreIsFlushedAtQuit) {
-    Result r = sandbox((tmp / "save").string());
+    Result r = sandbox((dir / "save").string());
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("dump: scene Sandbox, game time 0.000\nFloor [active]\n  + BoxCollider2D enabled\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("dump Crate: scene Sandbox, game time 1.500\nCrate [active] tag=Machine\n"), std::string::npos) << r.out;
@@ -59,20 +45,20 @@ TEST_F(ScenarioTest, SandboxRunsToTheEndAndTheStoreIsFlushedAtQuit) {
     EXPECT_NE(r.out.find("    + BoxCollider2D disabled\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.err, "");
 
-    engine::SqlitePrefs stored((tmp / "save" / "settings.sqlite").string(), nullptr);
+    engine::SqlitePrefs stored((dir / "save" / "settings.sqlite").string(), nullptr);
     EXPECT_EQ(stored.all(), (std::map<std::string, int32_t>{{"Visits", 2}}));
 
     // The next run starts from what the last one left.
-    Result again = run({"--headless", "--scene", "Sandbox", "--save-dir", (tmp / "save").string(), "--script",
+    Result again = run({"--headless", "--scene", "Sandbox", "--save-dir", (dir / "save").string(), "--script",
                         script("again.script", "expect pref Visits 2\npref clear\n")});
     ASSERT_EQ(again.code, 0) << again.err;
-    engine::SqlitePrefs cleared((tmp / "save" / "settings.sqlite").string(), nullptr);
+    engine::SqlitePrefs cleared((dir / "save" / "settings.sqlite").string(), nullptr);
     EXPECT_TRUE(cleared.all().empty());
 }
 
 TEST_F(ScenarioTest, TheSameArgumentsPrintTheSameOutput) {
-    Result a = sandbox((tmp / "a").string());
-    Result b = sandbox((tmp / "b").string());
+    Result a = sandbox((dir / "a").string());
+    Result b = sandbox((dir / "b").string());
     ASSERT_EQ(a.code, 0) << a.err;
     EXPECT_FALSE(a.out.empty());
     EXPECT_EQ(a.out, b.out);
@@ -81,19 +67,19 @@ TEST_F(ScenarioTest, TheSameArgumentsPrintTheSameOutput) {
 
 TEST_F(ScenarioTest, AFailedExpectationExitsOneNamingTheLine) {
     std::string file = script("fail.script", "# comment\nwait 0.5\nexpect active Shelf true\nexpect active Crate true\n");
-    Result r = run({"--headless", "--scene", "Sandbox", "--script", file, "--save-dir", (tmp / "save").string()});
+    Result r = run({"--headless", "--scene", "Sandbox", "--script", file, "--save-dir", (dir / "save").string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find(file + ":3: expect active Shelf true: \"Shelf\" is inactive"), std::string::npos) << r.err;
 }
 
 TEST_F(ScenarioTest, BadInputExitsTwoWithAClearMessage) {
-    fs::create_directories(tmp / "data" / "scenes");
-    std::ofstream(tmp / "data" / "scenes" / "build.json") << R"({"scenes": ["Bad", "Typo", "Unknown"]})";
-    std::ofstream(tmp / "data" / "scenes" / "Bad.json")
+    fs::create_directories(dir / "data" / "scenes");
+    std::ofstream(dir / "data" / "scenes" / "build.json") << R"({"scenes": ["Bad", "Typo", "Unknown"]})";
+    std::ofstream(dir / "data" / "scenes" / "Bad.json")
         << R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider2D", "size": "big"}]}]})";
-    std::ofstream(tmp / "data" / "scenes" / "Typo.json") << "{\"objects\": [\n  {\"name\": \"A\",}\n]}";
-    std::ofstream(tmp / "data" / "scenes" / "Unknown.json") << R"({"objects": [{"name": "A", "components": [{"type": "Sparkles"}]}]})";
-    const std::string data = (tmp / "data").string(), save = (tmp / "save").string();
+    std::ofstream(dir / "data" / "scenes" / "Typo.json") << "{\"objects\": [\n  {\"name\": \"A\",}\n]}";
+    std::ofstream(dir / "data" / "scenes" / "Unknown.json") << R"({"objects": [{"name": "A", "components": [{"type": "Sparkles"}]}]})";
+    const std::string data = (dir / "data").string(), save = (dir / "save").string();
 
     struct Case {
         std::vector<std::string> args;
@@ -120,16 +106,16 @@ TEST_F(ScenarioTest, BadInputExitsTwoWithAClearMessage) {
 }
 
 TEST_F(ScenarioTest, SecondsAloneRunsThatLongAndQuits) {
-    Result r = run({"--headless", "--scene", "Sandbox", "--seconds", "2", "--save-dir", (tmp / "save").string(), "--network", "on"});
+    Result r = run({"--headless", "--scene", "Sandbox", "--seconds", "2", "--save-dir", (dir / "save").string(), "--network", "on"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(fs::exists(tmp / "save" / "settings.sqlite"));
+    EXPECT_TRUE(fs::exists(dir / "save" / "settings.sqlite"));
 }
 
 TEST_F(ScenarioTest, AnUnusableSaveFolderStillRuns) {
-    std::ofstream(tmp / "file") << "not a folder";
-    Result r = run({"--headless", "--scene", "Sandbox", "--seconds", "0.1", "--save-dir", (tmp / "file" / "save").string()});
+    std::ofstream(dir / "file") << "not a folder";
+    Result r = run({"--headless", "--scene", "Sandbox", "--seconds", "0.1", "--save-dir", (dir / "file" / "save").string()});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("error: the save folder " + (tmp / "file" / "save").string() + " cannot be used ("), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("error: the save folder " + (dir / "file" / "save").string() + " cannot be used ("), std::string::npos) << r.err;
 }
 
 }  // namespace

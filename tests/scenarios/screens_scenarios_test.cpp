@@ -11,7 +11,7 @@
 
 #include "platform/storage/sqlite_prefs.h"
 #include "tests/support/png_decode.h"
-#include "tests/support/run_game.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -19,26 +19,15 @@ namespace {
 
 // The screens around the studio, played through the game's own executable
 // from its first scene (build index 0), as a player starts it.
-class ScreensScenario : public ::testing::Test {
+class ScreensScenario : public testing_support::ScenarioFixture {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("screens-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "save");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    ScreensScenario() : ScenarioFixture("screens") {}
 
     int play(const std::string& scriptName, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"--headless", "--save-dir", (dir / "save").string(), "--script",
-                                         std::string(TATTOO_SOURCE_DIR) + "/tests/scenarios/" + scriptName};
+        std::vector<std::string> args = {"--script", scenarioFile(scriptName)};
         args.insert(args.end(), extra.begin(), extra.end());
-        testing_support::GameRun r = testing_support::runGame(std::move(args), dir);
-        if (r.code == -1) ADD_FAILURE() << "cannot start " << TATTOO_BINARY;
-        out = r.out + r.err;
-        return r.code;
+        return playHeadless(std::move(args));
     }
-    std::string tail() const { return out.size() > 3000 ? out.substr(out.size() - 3000) : out; }
     // How many ad requests of this run and earlier ones carried the text.
     int requestsWith(const std::string& text) {
         std::istringstream lines(testing_support::readWhole(dir / "save" / "ad-requests.jsonl"));
@@ -46,10 +35,7 @@ protected:
         for (std::string line; std::getline(lines, line);) n += line.find(text) != std::string::npos;
         return n;
     }
-    engine::SqlitePrefs stored() { return engine::SqlitePrefs((dir / "save" / "settings.sqlite").string(), nullptr); }
-
-    fs::path dir;
-    std::string out;
+    engine::SqlitePrefs stored() { return engine::SqlitePrefs(settingsFile().string(), nullptr); }
 };
 
 TEST_F(ScreensScenario, EachScreenOnItsOwn) {

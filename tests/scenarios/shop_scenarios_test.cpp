@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/storage/sqlite_prefs.h"
-#include "tests/support/run_game.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -15,35 +15,21 @@ namespace {
 
 // The machine shop through the game's own executable, headless, with the
 // settings file on disk between runs as a player's next start finds it.
-class ShopScenario : public ::testing::Test {
+class ShopScenario : public testing_support::ScenarioFixture {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("shop-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "save");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    ShopScenario() : ScenarioFixture("shop") {}
 
     // Exit code of one run of a script under tests/scenarios/ (or a path); the output is kept in `out`.
     // An empty scene starts at build index 0, as the game does.
     int play(const std::string& script, const std::string& scene = "WeaponShop") {
-        const std::string file =
-            script.find('/') == std::string::npos ? std::string(TATTOO_SOURCE_DIR) + "/tests/scenarios/" + script : script;
-        std::vector<std::string> args = {"--headless", "--save-dir", (dir / "save").string(), "--script", file};
+        std::vector<std::string> args = {"--script", scenarioFile(script)};
         if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
-        testing_support::GameRun r = testing_support::runGame(args, dir);
-        if (r.code == -1) ADD_FAILURE() << "cannot start " << TATTOO_BINARY;
-        out = r.out + r.err;
-        return r.code;
+        return playHeadless(std::move(args));
     }
     std::map<std::string, int32_t> stored() const {
-        engine::SqlitePrefs prefs((dir / "save" / "settings.sqlite").string(), nullptr);
+        engine::SqlitePrefs prefs(settingsFile().string(), nullptr);
         return prefs.all();
     }
-
-    fs::path dir;
-    std::string out;
 };
 
 TEST_F(ShopScenario, APurchaseIsKeptOnDiskAndAfterARestart) {

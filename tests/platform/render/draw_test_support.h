@@ -17,6 +17,7 @@
 #include "platform/core/engine.h"
 #include "platform/image/png.h"
 #include "platform/register_engine.h"
+#include "platform/ui/raw_image.h"
 
 namespace draw_test {
 
@@ -102,6 +103,57 @@ inline json camera(json extra = json::object()) {
     json c = {{"type", "Camera"}, {"backgroundColor", "#0000ff"}, {"orthographicSize", 5}};
     c.update(extra);
     return {{"name", "Camera"}, {"tag", "MainCamera"}, {"components", json::array({c})}};
+}
+
+// Sprites through a camera on the right half of the screen, which shows 10
+// world units over its 100 pixels (one unit is 10 pixels, centre (0, 0) at
+// 150,50): Centre, a 1x1 sprite red on its left half and green on its right;
+// Flipped, the same mirrored at (3, 0); Straddling, white at (-5, 0) across the
+// viewport's left edge; Over (red, sorting order 1) and Under (green) at (-3, 3).
+inline void loadSpriteScene(SceneFixture& f) {
+    f.writePng("sprites/halves.png", 10, 10, [](int x, int) { return x < 5 ? kRed : kGreen; });
+    f.writePng("sprites/white.png", 10, 10, [](int, int) { return kWhite; });
+    json halves = {{"file", "sprites/halves.png"}, {"ppu", 10}};
+    json white = {{"file", "sprites/white.png"}, {"ppu", 10}};
+    auto sprite = [](const std::string& name, float x, float y, json fields) {
+        fields["type"] = "SpriteRenderer";
+        return json{{"name", name}, {"position", {x, y}}, {"components", json::array({fields})}};
+    };
+    f.load({camera({{"viewport", {0.5, 0, 0.5, 1}}}), sprite("Centre", 0, 0, {{"sprite", halves}}),
+            sprite("Flipped", 3, 0, {{"sprite", halves}, {"flipX", true}}), sprite("Straddling", -5, 0, {{"sprite", white}}),
+            sprite("Over", -3, 3, {{"sprite", white}, {"color", "#ff0000"}, {"sortingOrder", 1}}),
+            sprite("Under", -3, 3, {{"sprite", white}, {"color", "#00ff00"}})});
+}
+
+// An effect laid over a camera's picture: after its sprites, inside its viewport.
+class TestOverlay : public engine::CameraOverlay {
+public:
+    std::shared_ptr<engine::PixelBuffer> buffer = std::make_shared<engine::PixelBuffer>();
+    float mix = 1;
+    std::shared_ptr<engine::PixelBuffer> overlay() const override { return buffer; }
+    float overlayMix() const override { return mix; }
+    static void describe(engine::Describe<TestOverlay>&) {}
+};
+
+// Pixel buffers on screen: a camera on the left half shows a white sprite
+// under a half-clear black overlay; on the right a canvas holds a green 2x1
+// raw image stretched over 120..180 x 20..80 (Canvas/Page) and a red box over
+// its right end (Canvas/Over, 170..200).
+struct RawImageScene {
+    engine::RawImage& page;
+    TestOverlay& overlay;
+};
+inline RawImageScene loadRawImageScene(SceneFixture& f) {
+    f.writePng("sprites/white.png", 10, 10, [](int, int) { return kWhite; });
+    f.load({camera({{"viewport", {0, 0, 0.5, 1}}}),
+            {{"name", "Sprite"}, {"position", {0, 0}}, {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", {{"file", "sprites/white.png"}, {"ppu", 10}}}}})}},
+            canvas("Canvas", {box("Page", 120, 20, 60, 60, {{{"type", "RawImage"}, {"preserveAspect", false}}}), box("Over", 170, 20, 30, 60, {image("#ff0000")})})});
+    auto& page = *f.object("Canvas/Page").getComponent<engine::RawImage>();
+    page.buffer = std::make_shared<engine::PixelBuffer>();
+    page.buffer->resize(2, 1, 0x00ff00ff);
+    auto& overlay = f.object("Camera").addComponent<TestOverlay>();
+    overlay.buffer->resize(1, 1, 0x00000080);  // half-clear black
+    return {page, overlay};
 }
 
 }  // namespace draw_test

@@ -137,21 +137,7 @@ TEST_F(SdlDrawing, TextWrapsAtTheRectangle) {
 }
 
 TEST_F(SdlDrawing, SpritesThroughACameraWithHalfTheScreen) {
-    // 10x10 pixels at 10 pixels a unit: one world unit; the camera shows 10 units over 100 pixels.
-    writePng("sprites/halves.png", 10, 10, [](int x, int) { return x < 5 ? kRed : kGreen; });
-    writePng("sprites/white.png", 10, 10, [](int, int) { return kWhite; });
-    json halves = {{"file", "sprites/halves.png"}, {"ppu", 10}};
-    json white = {{"file", "sprites/white.png"}, {"ppu", 10}};
-    auto sprite = [](const std::string& name, float x, float y, json fields) {
-        fields["type"] = "SpriteRenderer";
-        return json{{"name", name}, {"position", {x, y}}, {"components", json::array({fields})}};
-    };
-    load({camera({{"viewport", {0.5, 0, 0.5, 1}}}),
-          sprite("Centre", 0, 0, {{"sprite", halves}}),
-          sprite("Flipped", 3, 0, {{"sprite", halves}, {"flipX", true}}),
-          sprite("Straddling", -5, 0, {{"sprite", white}}),
-          sprite("Over", -3, 3, {{"sprite", white}, {"color", "#ff0000"}, {"sortingOrder", 1}}),
-          sprite("Under", -3, 3, {{"sprite", white}, {"color", "#00ff00"}})});
+    loadSpriteScene(*this);
     render();
     // The camera's part of the screen is x 100..200; its centre shows world (0, 0).
     EXPECT_PRED2(near, at(147, 50), kRed);
@@ -187,26 +173,8 @@ TEST_F(SdlDrawing, ScrollViewClipsItsContent) {
     for (int x : {20, 40, 45, 100, 180}) EXPECT_PRED2(near, at(x, 50), kBlack) << x;
 }
 
-// An effect laid over a camera's picture: after its sprites, inside its viewport.
-class TestOverlay : public engine::CameraOverlay {
-public:
-    std::shared_ptr<engine::PixelBuffer> buffer = std::make_shared<engine::PixelBuffer>();
-    float mix = 1;
-    std::shared_ptr<engine::PixelBuffer> overlay() const override { return buffer; }
-    float overlayMix() const override { return mix; }
-    static void describe(engine::Describe<TestOverlay>&) {}
-};
-
 TEST_F(SdlDrawing, RawImagesAndCameraOverlaysAreDrawn) {
-    writePng("sprites/white.png", 10, 10, [](int, int) { return kWhite; });
-    load({camera({{"viewport", {0, 0, 0.5, 1}}}),
-          {{"name", "Sprite"}, {"position", {0, 0}}, {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", {{"file", "sprites/white.png"}, {"ppu", 10}}}}})}},
-          canvas("Canvas", {box("Page", 120, 20, 60, 60, {{{"type", "RawImage"}, {"preserveAspect", false}}}), box("Over", 170, 20, 30, 60, {image("#ff0000")})})});
-    auto& page = *object("Canvas/Page").getComponent<engine::RawImage>();
-    page.buffer = std::make_shared<engine::PixelBuffer>();
-    page.buffer->resize(2, 1, 0x00ff00ff);
-    auto& overlay = object("Camera").addComponent<TestOverlay>();
-    overlay.buffer->resize(1, 1, 0x00000080);  // half-clear black
+    loadRawImageScene(*this);
     render();
     EXPECT_PRED2(near, at(150, 50), kGreen);
     EXPECT_PRED2(near, at(175, 50), kRed);  // a later sibling over the raw image
