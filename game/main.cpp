@@ -6,7 +6,7 @@
 #include "screens/sound_toggle.h"
 #include "state/constants.h"
 #ifdef TATTOO_HAVE_SDL
-#include "platform/sdl/sdl_run.h"
+#include "platform/runner/backend_module.h"
 #endif
 
 // Everything the run needs is made here and handed down; registering the
@@ -19,8 +19,9 @@ int main(int argc, char** argv) {
     game.registerComponents = registerGameComponents;
     game.state = &state;
 #ifdef TATTOO_HAVE_SDL
-    // The window, drawing and sound; without SDL the game runs headless only.
-    engine::addSdlRunHooks(game.hooks);
+    // The window, drawing and sound, from tattoo-sdl.so once a window is made;
+    // without SDL the game runs headless only.
+    engine::addModuleRunHooks(game.hooks, "sdl");
 #endif
     addAutoplayRunHook(game.hooks);
     // The stored sound choice holds from the first sound of the run.

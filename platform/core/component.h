@@ -51,9 +51,11 @@ protected:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onUpdate() {}
-    virtual void onLateUpdate() {}
-    virtual void onPhysicsStep() {}
+    // The engine's own versions of the per-frame hooks only note that the type
+    // does not use them, so the frame stops calling them (see Engine::frame).
+    virtual void onUpdate() { unusedHooks_ |= kUpdateHook; }
+    virtual void onLateUpdate() { unusedHooks_ |= kLateUpdateHook; }
+    virtual void onPhysicsStep() { unusedHooks_ |= kPhysicsHook; }
     virtual void onContactBegin(BoxCollider2D& other) {}
     virtual void onContact(BoxCollider2D& other) {}
     virtual void onContactEnd(BoxCollider2D& other) {}
@@ -86,6 +88,8 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool registered_ = false;
+    static constexpr unsigned char kUpdateHook = 1, kLateUpdateHook = 2, kPhysicsHook = 4;
+    unsigned char unusedHooks_ = 0;  // per-frame hooks this component's type leaves as they are
 };
 
 }  // namespace engine

@@ -52,11 +52,55 @@ void Engine::forEachLiveComponent(Fn&& fn) {
     }
 }
 
+template <class Fn>
+void Engine::forEachHookUser(HookUsers& users, Fn&& fn) {
+    // As forEachLiveComponent, over the components that may use the hook. While
+    // no component changes, only the live ones are visited, from the index made
+    // at the start of the pass; once one changes, the rest of the pass looks at
+    // every candidate, as a walk of them all would.
+    std::vector<Component*>& all = users.all;
+    const size_t count = all.size();
+    auto visit = [&](Component* c, bool& unused) {
+        if (!c || !c->live_ || c->destroyed_) return;
+        fn(*c);
+        if (c->unusedHooks_ & users.hook) unused = true;
+    };
+    if (users.epoch != liveEpoch_) {
+        users.live.clear();
+        for (size_t i = 0; i < count; ++i)
+            if (Component* c = all[i]; c && c->live_ && !c->destroyed_) users.live.push_back(uint32_t(i));
+        users.epoch = liveEpoch_;
+    }
+    bool unused = false;
+    size_t rest = count;
+    for (size_t k = 0; k < users.live.size(); ++k) {
+        const size_t i = users.live[k];
+        visit(all[i], unused);
+        if (liveEpoch_ != users.epoch) {
+            rest = i + 1;
+            break;
+        }
+    }
+    for (size_t i = rest; i < count; ++i) visit(all[i], unused);
+    if (unused) {
+        const unsigned char hook = users.hook;
+        std::erase_if(all, [hook](Component* c) { return c && (c->unusedHooks_ & hook); });
+        users.epoch = ~uint64_t(0);
+    }
+}
+
+void Engine::registerComponent(Component& c) {
+    c.registered_ = true;
+    components_.push_back(&c);
+    for (HookUsers* users : {&physicsUsers_, &updateUsers_, &lateUpdateUsers_}) users->all.push_back(&c);
+    ++liveEpoch_;
+}
+
 void Engine::frame(double realDt) {
     int physicsSteps = time_.beginFrame(realDt);
 
     for (int s = 0; s < physicsSteps; ++s) {
-        forEachLiveComponent([this](Component& c) {
+        forEachHookUser(physicsUsers_, [this](Component& c) {
             ensureStarted(c);
             if (c.live_) callSafely(c, "physics step", [&] { c.onPhysicsStep(); });
         });
@@ -70,7 +114,9 @@ void Engine::frame(double realDt) {
     if (services_.analytics) services_.analytics->deliver();
     for (FrameStage* s : stages_) s->dispatchInput(*this);
 
-    forEachLiveComponent([this](Component& c) {
+    // A component leaves a hook's list only once started, so every new one is
+    // still started here, in creation order, as before its first step.
+    forEachHookUser(updateUsers_, [this](Component& c) {
         ensureStarted(c);
         if (c.live_) callSafely(c, "frame step", [&] { c.onUpdate(); });
     });
@@ -78,7 +124,7 @@ void Engine::frame(double realDt) {
     scheduler_.runTurn(*this, time_.gameTime());
     scheduler_.runRoutines(*this, time_.gameTime());
 
-    forEachLiveComponent([this](Component& c) {
+    forEachHookUser(lateUpdateUsers_, [this](Component& c) {
         if (c.started_) callSafely(c, "late frame step", [&] { c.onLateUpdate(); });
     });
     for (FrameStage* s : stages_) s->draw(*this);
@@ -147,8 +193,7 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
 void Engine::componentAdded(Component& c) {
     GameObject& o = c.gameObject();
     if (!o.attached_) return;  // registered when its tree is attached
-    c.registered_ = true;
-    components_.push_back(&c);
+    registerComponent(c);
     if (o.activeInHierarchy_) {
         runCreate(c);
         refreshLive(c);
@@ -169,6 +214,7 @@ void Engine::refreshLive(Component& c) {
     want = c.enabled_ && !c.destroyed_ && c.object_->activeInHierarchy_;
     if (want == c.live_) return;
     c.live_ = want;
+    ++liveEpoch_;
     if (want)
         callSafely(c, "enabled", [&] { c.onEnable(); });
     else
@@ -221,10 +267,7 @@ void Engine::attachSubtree(GameObject& root) {
     for (GameObject* o : objects) {
         o->attached_ = true;
         for (auto& c : o->components_)
-            if (!c->registered_) {
-                c->registered_ = true;
-                components_.push_back(c.get());
-            }
+            if (!c->registered_) registerComponent(*c);
     }
     objectActivationChanged(root);
 }
@@ -265,9 +308,11 @@ void Engine::destroyComponentNow(Component& c) {
     if (c.destroyed_) return;
     if (c.live_) {
         c.live_ = false;
+        ++liveEpoch_;
         callSafely(c, "disabled", [&] { c.onDisable(); });
     }
     c.destroyed_ = true;
+    ++liveEpoch_;
     if (c.created_) callSafely(c, "destroyed", [&] { c.onDestroy(); });
     scheduler_.cancelAll(c);
     scheduler_.endRoutines(c);
@@ -302,8 +347,9 @@ void Engine::destroyPending() {
         for (GameObject* o : dyingObjects)
             for (auto& c : o->components_) dying.insert(c.get());
         if (!dying.empty())
-            for (auto& p : components_)
-                if (p && dying.count(p)) p = nullptr;
+            for (auto* list : {&components_, &physicsUsers_.all, &updateUsers_.all, &lateUpdateUsers_.all})
+                for (auto& p : *list)
+                    if (p && dying.count(p)) p = nullptr;
 
         for (auto& h : comps) {
             Component* c = h.get();
@@ -323,7 +369,8 @@ void Engine::destroyPending() {
 }
 
 void Engine::compactComponents() {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (auto* list : {&components_, &physicsUsers_.all, &updateUsers_.all, &lateUpdateUsers_.all}) std::erase(*list, nullptr);
+    ++liveEpoch_;
     componentsDirty_ = false;
 }
 

@@ -155,6 +155,19 @@ private:
     void compactComponents();
     template <class Fn>
     void forEachLiveComponent(Fn&& fn);
+    // The components that may use a per-frame hook, creation order: every one
+    // until its type's hook has once been called and found to be the engine's
+    // empty one. `live` indexes the live ones among them, as of `epoch`.
+    struct HookUsers {
+        explicit HookUsers(unsigned char h) : hook(h) {}
+        unsigned char hook;
+        std::vector<Component*> all;
+        std::vector<uint32_t> live;
+        uint64_t epoch = ~uint64_t(0);
+    };
+    template <class Fn>
+    void forEachHookUser(HookUsers& users, Fn&& fn);
+    void registerComponent(Component& c);
 
     EngineConfig config_;
     GameTime time_;
@@ -174,6 +187,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // every live component, creation order
+    HookUsers physicsUsers_{Component::kPhysicsHook}, updateUsers_{Component::kUpdateHook}, lateUpdateUsers_{Component::kLateUpdateHook};
+    // Counts every change of which components are registered and live.
+    uint64_t liveEpoch_ = 0;
     bool componentsDirty_ = false;
     std::vector<Handle<GameObject>> pendingObjectDestroys_;
     std::vector<Handle<Component>> pendingComponentDestroys_;

@@ -58,6 +58,8 @@ const char* usageText() {
            "  --state MEMBER=VALUE set a member of the game's shared state before start (LevelMode=FreeMode)\n"
            "  --autoplay           let the built-in player play\n"
            "  --fullscreen, --width N, --height N   window size\n"
+           "  --renderer software|gl|auto\n"
+           "                       how a window is drawn (auto: GL with a graphics device, else software)\n"
            "  --render             draw even when headless (for screenshots)\n"
            "  --screenshot FILE    save what is on screen at the end of the run\n"
            "  --help               this text\n"
@@ -127,7 +129,11 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
             o.width = int(wholeNumber(flag, value(), 1, 16384));
         else if (flag == "--height")
             o.height = int(wholeNumber(flag, value(), 1, 16384));
-        else if (flag == "--screenshot") {
+        else if (flag == "--renderer") {
+            o.renderer = value();
+            if (o.renderer != "software" && o.renderer != "gl" && o.renderer != "auto")
+                throw UsageError("--renderer: expected software, gl or auto, found \"" + o.renderer + "\"");
+        } else if (flag == "--screenshot") {
             o.screenshot = value();
             if (o.screenshot.empty()) throw UsageError("--screenshot needs a file name");
         } else if (flag.rfind("-", 0) == 0)

@@ -38,6 +38,7 @@ struct RunOptions {
     bool fullscreen = false;
     int width = 0;  // 0: the window's own choice
     int height = 0;
+    std::string renderer = "auto";  // --renderer software|gl|auto: how a window is drawn
     bool render = false;     // draw even when headless (off-screen), for screenshots
     std::string screenshot;  // --screenshot FILE: taken at the end of the run
 };

@@ -15,6 +15,7 @@ void addSdlRunHooks(RunHooks& hooks) {
         if (o.width > 0) d.width = o.width;
         if (o.height > 0) d.height = o.height;
         d.fullscreen = o.fullscreen;
+        d.renderer = o.renderer == "gl" ? RendererChoice::Gl : o.renderer == "software" ? RendererChoice::Software : RendererChoice::Automatic;
         d.sound = !o.headless;
         d.screenshotFolder = o.saveDir;
         std::string why;
@@ -42,3 +43,8 @@ void addSdlRunHooks(RunHooks& hooks) {
 }
 
 }  // namespace engine
+
+// The entry point of the tattoo-sdl.so module (platform/runner/backend_module.h).
+extern "C" __attribute__((visibility("default"))) void tattoo_backend_add_run_hooks(engine::RunHooks& hooks) {
+    engine::addSdlRunHooks(hooks);
+}

@@ -150,7 +150,12 @@ std::unique_ptr<SdlStage> SdlStage::create(Engine& engine, const DisplayOptions&
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(why);
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    const bool gl = o.renderer == RendererChoice::Gl || (o.renderer == RendererChoice::Automatic && machineHasGpu());
+    SDL_Renderer* renderer = nullptr;
+    if (gl) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         std::string why = std::string("cannot draw into the window: ") + SDL_GetError();
@@ -169,6 +174,13 @@ std::unique_ptr<SdlStage> SdlStage::create(Engine& engine, const DisplayOptions&
     engine.log().write("window " + std::to_string(s.width) + "x" + std::to_string(s.height) + " pixels" + (s.fullScreen ? ", full screen" : "") +
                        ", drawn with " + (info.name ? info.name : "?"));
     return stage;
+}
+
+bool machineHasGpu() {
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator("/dev/dri", ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
 }
 
 SdlStage::SdlStage(Engine& engine, std::unique_ptr<SdlRenderer> renderer, SDL_Window* window, const DisplayOptions& options)

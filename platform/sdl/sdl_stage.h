@@ -12,11 +12,21 @@ struct SDL_Window;
 
 namespace engine {
 
+// How a window is drawn. Without a graphics device GL runs on the CPU (Mesa's
+// llvmpipe) and costs more CPU time per frame than SDL's own software
+// renderer, and more start-up time and memory: Automatic takes GL only when
+// the machine has a GPU render node (docs/rendering.md has the figures).
+enum class RendererChoice { Automatic, Software, Gl };
+
+// True when /dev/dri holds a render node, i.e. there is a graphics device.
+bool machineHasGpu();
+
 struct DisplayOptions {
     bool window = true;  // false: draw into memory (no display needed)
     int width = 1280;    // window points, or offscreen pixels
     int height = 720;
     bool fullscreen = false;
+    RendererChoice renderer = RendererChoice::Automatic;
     bool sound = true;            // open the sound device (windows only)
     std::string screenshotFolder; // where F12 writes; empty: the working folder
     std::string title = "Tattoo Studio";

@@ -29,10 +29,11 @@ inline std::string readWhole(const std::filesystem::path& p) {
 
 // Runs the game's executable as a player or CI would (no shell in between),
 // with standard output and error captured through files in `dir`. A launcher
-// ("xvfb-run", "-a") goes in front of it, looked up on PATH.
+// ("xvfb-run", "-a") goes in front of it, looked up on PATH; `binary` is
+// another copy of the executable.
 inline GameRun runGame(std::vector<std::string> args, const std::filesystem::path& dir,
-                       std::vector<std::string> launcher = {}) {
-    args.insert(args.begin(), TATTOO_BINARY);
+                       std::vector<std::string> launcher = {}, const std::string& binary = TATTOO_BINARY) {
+    args.insert(args.begin(), binary);
     args.insert(args.begin(), launcher.begin(), launcher.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

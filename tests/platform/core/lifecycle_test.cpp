@@ -42,6 +42,72 @@ TEST_F(Lifecycle, HooksRunInOrderAcrossFrames) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "a.enable", "a.start", "a.disable", "a.enable", "a.disable", "a.destroy"}));
 }
 
+// Has no per-frame hook of its own, so the passes drop it after one call.
+class StartsOnly : public engine::Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
+
+protected:
+    void onStart() override { journal->push_back(label + ".start"); }
+};
+
+// Turns an object on in its frame step.
+class Switcher : public engine::Component {
+public:
+    GameObject* target = nullptr;
+    int onFrame = 0;
+    int frame = 0;
+
+protected:
+    void onUpdate() override {
+        if (++frame == onFrame) target->setActive(true);
+    }
+};
+
+TEST_F(Lifecycle, ComponentTurnedOnDuringAFrameStepsAsInCreationOrder) {
+    // A component turned on by an earlier one's frame step starts and steps in
+    // that frame; turned on by a later one, in the next. This holds after the
+    // passes have dropped every component without per-frame hooks.
+    struct Case {
+        bool switcherFirst;
+        std::vector<std::string> journal;
+    };
+    for (const Case& c : {Case{true, {"frame 3", "t.start", "t.update", "s.start", "frame 4", "t.update"}},
+                          Case{false, {"frame 3", "frame 4", "t.start", "s.start", "t.update"}}}) {
+        journal.clear();
+        Engine engine;
+        testing_support::registerTestComponents(engine.registry());
+        GameObject* switcherObject = c.switcherFirst ? &engine.createObject("switcher") : nullptr;
+        for (int i = 0; i < 20; ++i) {
+            auto& idle = engine.createObject("idle" + std::to_string(i)).addComponent<StartsOnly>();
+            idle.journal = &journal;
+            idle.label = "idle";
+        }
+        auto& target = engine.createObject("target");
+        target.setActive(false);
+        auto& r = target.addComponent<Recorder>();
+        r.label = "t";
+        r.journal = &journal;
+        r.logUpdates = true;
+        auto& s = target.addComponent<StartsOnly>();
+        s.label = "s";
+        s.journal = &journal;
+        if (!switcherObject) switcherObject = &engine.createObject("switcher");
+        auto& sw = switcherObject->addComponent<Switcher>();
+        sw.target = &target;
+        sw.onFrame = 3;
+        for (int f = 1; f <= 4; ++f) {
+            if (f == 3) std::erase(journal, "idle.start");
+            if (f >= 3) journal.push_back("frame " + std::to_string(f));
+            engine.frame(1.0 / 60);
+        }
+        std::erase_if(journal, [](const std::string& line) { return line == "t.physics" || line == "t.create" || line == "t.enable"; });
+        EXPECT_EQ(journal, c.journal) << (c.switcherFirst ? "switcher created first" : "switcher created last");
+        journal.clear();
+    }
+}
+
 TEST_F(Lifecycle, DisabledComponentIsCreatedButNotStarted) {
     auto& o = e.createObject("o");
     o.setActive(false);

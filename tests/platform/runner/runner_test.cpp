@@ -21,7 +21,7 @@ TEST(RunOptions, ParsesEveryFlag) {
                                     "--fps=30",   "--save-dir", "/tmp/s",       "--network",    "off",      "--seconds", "2.5",
                                     "--data",     "/d",         "--autoplay",   "--fullscreen", "--width",  "800",       "--height",
                                     "600",        "--render",   "--screenshot", "shot.png", "--state", "LevelMode=FreeMode",
-                                    "--state=LevelNumber=3", "--analytics", "unavailable"});
+                                    "--state=LevelNumber=3", "--analytics", "unavailable", "--renderer", "software"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, "GamePlay");
     EXPECT_EQ(o.scriptFile, "a.script");
@@ -36,6 +36,8 @@ TEST(RunOptions, ParsesEveryFlag) {
     EXPECT_EQ(o.width, 800);
     EXPECT_EQ(o.height, 600);
     EXPECT_EQ(o.screenshot, "shot.png");
+    EXPECT_EQ(o.renderer, "software");
+    EXPECT_EQ(parseRunOptions({}).renderer, "auto");
     EXPECT_FALSE(o.analyticsAvailable);
     EXPECT_TRUE(parseRunOptions({}).analyticsAvailable);
     using Member = std::pair<std::string, std::string>;
@@ -47,7 +49,7 @@ TEST(RunOptions, RejectsWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frobnicate"},       {"stray"},   {"--fps", "0"},     {"--fps", "60fps"}, {"--seed", "-1"},   {"--seconds", "-2"},
         {"--network", "maybe"}, {"--scene"}, {"--headless=yes"}, {"--width", "0"},   {"--save-dir", ""}, {"--state", "LevelMode"}, {"--state", "=x"},
-        {"--analytics", "off"},
+        {"--analytics", "off"}, {"--renderer", "vulkan"},
     };
     for (auto& args : bad) EXPECT_THROW(parseRunOptions(args), UsageError) << args[0];
 }

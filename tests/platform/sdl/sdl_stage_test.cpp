@@ -9,6 +9,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "tests/platform/sdl/sdl_test_support.h"
 #include "tests/support/png_decode.h"
+#include "tests/support/run_game.h"
 
 using namespace sdl_test;
 
@@ -110,6 +111,35 @@ TEST(SdlRunHooks, HeadlessRenderRunWritesTheScreenshot) {
     // The canvas is laid out at 200x100 and scaled to the screen: its red square covers the lower left.
     const uint8_t* p = &png.rgba[(size_t(80) * 160 + 10) * 4];
     EXPECT_PRED2(near, (Rgba{p[0], p[1], p[2]}), kRed);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+// The executable draws through tattoo-sdl.so, loaded when a run draws; a copy
+// of the executable without the module beside it says so and runs without
+// drawing.
+TEST(SdlRunHooks, TheGameLoadsItsWindowBackEndWhenItDraws) {
+    auto dir = makeTempFolder();
+    std::filesystem::create_directories(dir / "data" / "scenes");
+    std::ofstream(dir / "data" / "scenes" / "build.json") << R"({"scenes": ["Shot"]})";
+    std::ofstream(dir / "data" / "scenes" / "Shot.json") << json{
+        {"objects", {camera(), canvas("Canvas", {box("Red", 0, 0, 100, 100, {image("#ff0000")})})}}}.dump();
+    const std::string shot = (dir / "shot.png").string();
+    const std::vector<std::string> args = {"--headless", "--render", "--width", "160", "--height", "90", "--seconds", "0.1",
+                                           "--data", (dir / "data").string(), "--save-dir", (dir / "save").string(), "--screenshot", shot};
+    auto run = testing_support::runGame(args, dir);
+    EXPECT_EQ(run.code, 0) << run.err;
+    engine::image::PngImage png;
+    std::string why;
+    EXPECT_TRUE(testing_support::readPng(shot, png, &why)) << why;
+
+    std::filesystem::create_directories(dir / "alone");
+    const auto lonely = dir / "alone" / "tattoo-studio";
+    std::filesystem::copy_file(TATTOO_BINARY, lonely);
+    auto alone = testing_support::runGame(args, dir, {}, lonely.string());
+    EXPECT_EQ(alone.code, 2);
+    EXPECT_NE(alone.err.find("cannot load the window back end " + (dir / "alone" / "tattoo-sdl.so").string()), std::string::npos) << alone.err;
+    EXPECT_NE(alone.err.find("--screenshot needs --render or a window"), std::string::npos) << alone.err;
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
