@@ -156,7 +156,13 @@ std::unique_ptr<SdlStage> SdlStage::create(Engine& engine, const DisplayOptions&
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     }
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        // SDL otherwise shows a software-drawn window through a GL texture,
+        // which on a machine without a GPU is llvmpipe again: X11's shared
+        // memory images are cheaper.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer) {
         std::string why = std::string("cannot draw into the window: ") + SDL_GetError();
         SDL_DestroyWindow(window);

@@ -78,7 +78,7 @@ TEST_F(Lifecycle, ComponentTurnedOnDuringAFrameStepsAsInCreationOrder) {
         journal.clear();
         Engine engine;
         testing_support::registerTestComponents(engine.registry());
-        GameObject* switcherObject = c.switcherFirst ? &engine.createObject("switcher") : nullptr;
+        Switcher* sw = c.switcherFirst ? &engine.createObject("switcher").addComponent<Switcher>() : nullptr;
         for (int i = 0; i < 20; ++i) {
             auto& idle = engine.createObject("idle" + std::to_string(i)).addComponent<StartsOnly>();
             idle.journal = &journal;
@@ -93,10 +93,9 @@ TEST_F(Lifecycle, ComponentTurnedOnDuringAFrameStepsAsInCreationOrder) {
         auto& s = target.addComponent<StartsOnly>();
         s.label = "s";
         s.journal = &journal;
-        if (!switcherObject) switcherObject = &engine.createObject("switcher");
-        auto& sw = switcherObject->addComponent<Switcher>();
-        sw.target = &target;
-        sw.onFrame = 3;
+        if (!sw) sw = &engine.createObject("switcher").addComponent<Switcher>();
+        sw->target = &target;
+        sw->onFrame = 3;
         for (int f = 1; f <= 4; ++f) {
             if (f == 3) std::erase(journal, "idle.start");
             if (f >= 3) journal.push_back("frame " + std::to_string(f));
