@@ -155,9 +155,9 @@ void UIHelper::levelCompleteFunction() {
         // The stored counter is 32 bits: past the last level it wraps, in unsigned arithmetic (no overflow).
         prefs.setInt(Constants::PlayerPrefsLevelsUnLocked, int32_t(uint32_t(unlocked) + 1u));
         engine().log().write(" Next UnLocked Level " + std::to_string(prefs.getInt(Constants::PlayerPrefsLevelsUnLocked)));
-        prefs.flush();
+        prefs.flushSoon();
     } else if (betterStars) {
-        prefs.flush();  // a replayed level's better stars survive a crash too
+        prefs.flushSoon();  // a replayed level's better stars survive a crash too
     }
 
     onLevelComplete.invoke();
@@ -317,7 +317,7 @@ void UIHelper::CloseVideoPressedDelay() {
 }
 
 void UIHelper::RateUs() {
-    engine().prefs().flush();
+    engine().prefs().flushSoon();
     if (rateUsPopup) {
         playPopUpSounds();
         rateUsPopup->setActive(true);

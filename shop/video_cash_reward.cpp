@@ -51,7 +51,7 @@ void VideoCashReward::GrantVideoCash() {
     wallet->AddCash(RewardCash);
     wallet->ShowCash();
     // Cash earned by watching is kept even if the game is killed right after.
-    engine().prefs().flush();
+    engine().prefs().flushSoon();
 }
 
 void VideoCashReward::sayNoVideo() {

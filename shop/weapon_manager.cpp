@@ -304,7 +304,7 @@ void WeaponManager::BuyPressed() {
         prefs.setInt(Constants::Cash, GamePlayerPrefs::wrappingSub(cash, price));
         prefs.setInt(*key, 1);
         if (cashText) cashText->setText(std::to_string(storedCash()));
-        prefs.flush();
+        prefs.flushSoon();
         engine().log().write("Weapon " + std::to_string(n) + " bought");
         WeaponLocked();
         return;

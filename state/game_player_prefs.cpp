@@ -95,5 +95,5 @@ void GamePlayerPrefs::ClearData() {
     prefs.deleteAll();
     // A reset the player asked for must hold even if the game is killed
     // before it quits normally: the next start asks for consent again.
-    prefs.flush();
+    prefs.flushSoon();
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/log/log.h"
+#include "platform/render/raster_cache.h"
 #include "platform/scene/assets.h"
 
 namespace engine {
@@ -67,6 +68,8 @@ bool rasterServes(float rasterScale, float drawn) {
     return ratio <= kRasterTolerance * 1.0001f && ratio * kRasterTolerance * 1.0001f >= 1;
 }
 
+bool rasterFits(int raster, float drawn) { return std::abs(float(raster) - std::abs(drawn)) <= 1.0f; }
+
 void rasterSize(Vec2 native, Vec2 scale, int maxSide, int& width, int& height) {
     double w = std::max(1.0, double(native.x) * scale.x), h = std::max(1.0, double(native.y) * scale.y);
     double big = std::max(w, h);
@@ -106,6 +109,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, Log* log) 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     updateSize();
 }
+
+void SdlRenderer::setRasterCache(std::unique_ptr<RasterDiskCache> cache) { rasterCache_ = std::move(cache); }
 
 SdlRenderer::~SdlRenderer() {
     for (auto& s : slots_)
@@ -234,9 +239,28 @@ void SdlRenderer::evictUnused() {
         auto& rs = entry.rasters;
         for (size_t i = rs.size(); i-- > 0;)
             if (frame_ - rs[i].lastUsed > kPictureKeepFrames) {
+                pictureBytes_ -= size_t(rs[i].ref.width) * size_t(rs[i].ref.height) * 4;
                 dropTexture(rs[i].ref.id);
                 rs.erase(rs.begin() + long(i));
             }
+    }
+}
+
+void SdlRenderer::keepWithinBudget() {
+    while (pictureBytes_ > pictureBudget_) {
+        PictureEntry* oldestEntry = nullptr;
+        size_t oldest = 0;
+        for (auto& [file, entry] : pictures_)
+            for (size_t i = 0; i < entry.rasters.size(); ++i) {
+                const Raster& r = entry.rasters[i];
+                if (r.lastUsed == frame_) continue;  // on screen now
+                if (!oldestEntry || r.lastUsed < oldestEntry->rasters[oldest].lastUsed) oldestEntry = &entry, oldest = i;
+            }
+        if (!oldestEntry) return;
+        Raster& r = oldestEntry->rasters[oldest];
+        pictureBytes_ -= size_t(r.ref.width) * size_t(r.ref.height) * 4;
+        dropTexture(r.ref.id);
+        oldestEntry->rasters.erase(oldestEntry->rasters.begin() + long(oldest));
     }
 }
 
@@ -330,10 +354,15 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
         src.h = int(std::lround(clampf(v1, 0, 1) * s.height)) - src.y;
         SDL_FRect dst{std::min(p[0].x, p[3].x), std::min(p[0].y, p[1].y), std::abs(p[3].x - p[0].x), std::abs(p[1].y - p[0].y)};
         if (src.w <= 0 || src.h <= 0 || !(dst.w > 0 && dst.h > 0)) return;
-        // One texel per pixel: land on whole pixels so text stays crisp.
-        if (!s.pixels && std::abs(dst.w - src.w) < 0.01f && std::abs(dst.h - src.h) < 0.01f) {
-            dst.x = std::round(dst.x);
-            dst.y = std::round(dst.y);
+        // Pictures and text made for this size are drawn one texel per pixel
+        // on whole pixels, the unscaled copy, when they are within a pixel of
+        // the quad (centred on it); text stays crisp. Pixel textures go where
+        // their corners say.
+        if (!s.pixels && std::abs(dst.w - float(src.w)) <= 1.0f && std::abs(dst.h - float(src.h)) <= 1.0f) {
+            dst.x = std::round(dst.x + (dst.w - float(src.w)) * 0.5f);
+            dst.y = std::round(dst.y + (dst.h - float(src.h)) * 0.5f);
+            dst.w = float(src.w);
+            dst.h = float(src.h);
         }
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t, c.a);
@@ -420,6 +449,17 @@ void SdlRenderer::applyClip() {
 
 TextureRef SdlRenderer::loadPicture(const Sprite& sprite, bool svg, Vec2 native, int width, int height, std::string& why) {
     ++pictureLoads_;
+    const uint64_t key = rasterCache_ ? rasterCache_->fileKey(sprite.fullPath) : 0;
+    if (key) {
+        std::vector<uint32_t> pixels;
+        if (rasterCache_->load(key, width, height, pixels)) {
+            SDL_Surface* cached = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+            if (cached) {
+                TextureRef ref = textureFromSurface(cached, true);
+                if (ref) return ref;
+            }
+        }
+    }
     SDL_Surface* surface = nullptr;
     if (svg) {
         SDL_RWops* src = SDL_RWFromFile(sprite.fullPath.c_str(), "rb");
@@ -462,6 +502,10 @@ TextureRef SdlRenderer::loadPicture(const Sprite& sprite, bool svg, Vec2 native,
         SDL_FreeSurface(surface);
         surface = sized;
     }
+    if (key && SDL_LockSurface(surface) == 0) {
+        rasterCache_->store(key, width, height, surface->pixels, size_t(surface->pitch));
+        SDL_UnlockSurface(surface);
+    }
     TextureRef ref = textureFromSurface(surface, true);
     if (!ref) why = SDL_GetError();
     return ref;
@@ -475,17 +519,24 @@ TextureRef SdlRenderer::picture(const Sprite& sprite, Vec2 drawnSize) {
     if (!(native.x > 0 && native.y > 0)) native = {std::max(1.0f, std::abs(drawnSize.x)), std::max(1.0f, std::abs(drawnSize.y))};
     const Vec2 scale = drawnScales(native, drawnSize);
 
-    // The raster nearest the drawn size, if it is near enough on both axes.
+    int rw = 0, rh = 0;
+    rasterSize(native, scale, maxTextureSide_, rw, rh);
+    // A raster of this size, within a pixel: drawn one texel per pixel.
     Raster* best = nullptr;
-    float bestDistance = 0;
-    for (Raster& r : entry.rasters) {
-        if (!rasterServes(r.scale.x, scale.x) || !rasterServes(r.scale.y, scale.y)) continue;
-        float distance = std::abs(std::log(r.scale.x / scale.x)) + std::abs(std::log(r.scale.y / scale.y));
-        if (!best || distance < bestDistance) best = &r, bestDistance = distance;
+    for (Raster& r : entry.rasters)
+        if (std::abs(r.ref.width - rw) <= 1 && std::abs(r.ref.height - rh) <= 1 &&
+            (!best || std::abs(r.ref.width - rw) + std::abs(r.ref.height - rh) < std::abs(best->ref.width - rw) + std::abs(best->ref.height - rh)))
+            best = &r;
+    // While the size keeps changing, the nearest raster near enough on both axes, stretched.
+    if (!best && entry.made && frame_ - entry.madeFrame < kRasterSettleFrames) {
+        float bestDistance = 0;
+        for (Raster& r : entry.rasters) {
+            if (!rasterServes(r.scale.x, scale.x) || !rasterServes(r.scale.y, scale.y)) continue;
+            float distance = std::abs(std::log(r.scale.x / scale.x)) + std::abs(std::log(r.scale.y / scale.y));
+            if (!best || distance < bestDistance) best = &r, bestDistance = distance;
+        }
     }
     if (!best) {
-        int rw = 0, rh = 0;
-        rasterSize(native, scale, maxTextureSide_, rw, rh);
         std::string why;
         TextureRef ref = loadPicture(sprite, svg, native, rw, rh, why);
         if (!ref) {
@@ -494,8 +545,15 @@ TextureRef SdlRenderer::picture(const Sprite& sprite, Vec2 drawnSize) {
                      "cannot draw picture " + (sprite.file.empty() ? sprite.fullPath : sprite.file) + ": " + why + " (a magenta placeholder is drawn)");
             return {};
         }
+        entry.made = true;
+        entry.madeFrame = frame_;
+        pictureBytes_ += size_t(ref.width) * size_t(ref.height) * 4;
         entry.rasters.push_back({ref, scale, frame_});
         best = &entry.rasters.back();
+        best->lastUsed = frame_;
+        TextureRef made = best->ref;
+        keepWithinBudget();
+        return made;
     }
     best->lastUsed = frame_;
     return best->ref;
@@ -633,6 +691,7 @@ SdlRenderer::Stats SdlRenderer::stats() const {
     for (auto& [file, entry] : pictures_) s.pictures += entry.rasters.size();
     s.texts = texts_.size();
     s.pictureLoads = pictureLoads_;
+    s.pictureBytes = pictureBytes_;
     s.textRenders = textRenders_;
     return s;
 }

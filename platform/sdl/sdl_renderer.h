@@ -17,16 +17,28 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class Log;
+class RasterDiskCache;
 
-// Pictures are rasterised at the size they are drawn (SVG art sharp at any
-// size; both kinds then blit one texel per pixel, the software renderer's
-// fast path), and a raster serves while the drawn size stays within 25% of
-// it on both axes; past that a new one is made.
+// Pictures are rasterised at the size they are drawn, in whole pixels (SVG
+// art sharp at any size; both kinds then blit one texel per pixel, the
+// software renderer's fast path), and a raster serves draws within a pixel
+// of its size, snapped onto it. While a picture's drawn size keeps changing
+// (it was rasterised less than kRasterSettleFrames ago), the nearest raster
+// within 25% of the size on both axes serves, stretched, rather than one
+// raster a frame; once the size holds, it gets its own.
 constexpr float kRasterTolerance = 1.25f;
+constexpr uint64_t kRasterSettleFrames = 15;
+// The rasters of pictures are let go, least recently drawn first, past this
+// many bytes (those drawn in the current frame stay).
+constexpr size_t kPictureBudgetBytes = size_t(64) << 20;
 // Drawn size over native size, per axis; an axis that cannot be told takes the other's (or 1).
 Vec2 drawnScales(Vec2 nativeSize, Vec2 drawnSize);
-// Whether a raster made at rasterScale still serves a picture drawn at drawn (one axis).
+// Whether a raster made at rasterScale still serves a picture drawn at drawn
+// (one axis), stretched, while the size settles.
 bool rasterServes(float rasterScale, float drawn);
+// Whether a raster `raster` pixels long is drawn one texel per pixel for a
+// draw `drawn` pixels long: within a pixel.
+bool rasterFits(int raster, float drawn);
 // The raster size for scales, kept within [1, maxSide] per side (shrunk with its shape).
 void rasterSize(Vec2 nativeSize, Vec2 scale, int maxSide, int& width, int& height);
 
@@ -63,6 +75,13 @@ public:
     bool readPixels(image::PngImage& out, std::string* error = nullptr) override;
     void endFrame() override;
 
+    // Rasters found here are not rasterised again, and new ones are kept
+    // here (null: none, the default).
+    void setRasterCache(std::unique_ptr<RasterDiskCache> cache);
+    RasterDiskCache* rasterCache() const { return rasterCache_.get(); }
+    // The bytes picture rasters may take (kPictureBudgetBytes unless told).
+    void setPictureBudget(size_t bytes) { pictureBudget_ = bytes; }
+
     // For the stage (window size, output size); drawing goes through the calls above.
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool offscreen() const { return target_ != nullptr; }
@@ -71,7 +90,8 @@ public:
     struct Stats {
         size_t pictures = 0;       // cached picture textures
         size_t texts = 0;          // cached text textures
-        uint64_t pictureLoads = 0; // files decoded or rasterised so far
+        uint64_t pictureLoads = 0; // rasters made so far (decoded, rasterised or read from the raster cache)
+        size_t pictureBytes = 0;   // pixels of the cached picture rasters
         uint64_t textRenders = 0;  // texts rasterised so far
     };
     Stats stats() const;
@@ -97,6 +117,8 @@ private:
     struct PictureEntry {
         std::vector<Raster> rasters;  // one per size in use
         bool failed = false;          // the file could not be read: not tried again
+        bool made = false;            // a raster was made, in frame madeFrame
+        uint64_t madeFrame = 0;
     };
 
     TextureId addTexture(SDL_Texture* texture, int width, int height);
@@ -108,6 +130,7 @@ private:
     void warnOnce(const std::string& key, const std::string& message);
     void applyClip();
     void evictUnused();
+    void keepWithinBudget();
     void updateSize();
 
     SDL_Renderer* renderer_ = nullptr;
@@ -127,6 +150,9 @@ private:
     std::vector<Rect> clips_;  // SDL pixel rectangles (y down), each inside the one before
     bool clipEmpty_ = false;
     uint64_t pictureLoads_ = 0;
+    size_t pictureBytes_ = 0;
+    size_t pictureBudget_ = kPictureBudgetBytes;
+    std::unique_ptr<RasterDiskCache> rasterCache_;
     uint64_t textRenders_ = 0;
 };
 

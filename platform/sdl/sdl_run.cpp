@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/render/raster_cache.h"
 #include "platform/runner/runner.h"
 #include "platform/sdl/sdl_pictures.h"
 #include "platform/sdl/sdl_stage.h"
@@ -18,6 +19,7 @@ void addSdlRunHooks(RunHooks& hooks) {
         d.renderer = o.renderer == "gl" ? RendererChoice::Gl : o.renderer == "software" ? RendererChoice::Software : RendererChoice::Automatic;
         d.sound = !o.headless;
         d.screenshotFolder = o.saveDir;
+        d.rasterCacheFolder = RasterDiskCache::defaultFolder();
         std::string why;
         auto stage = SdlStage::create(engine, d, &why);
         if (!stage) {

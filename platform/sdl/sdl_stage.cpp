@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ads/ad_drawing.h"
+#include "platform/render/raster_cache.h"
 #include "platform/sdl/sdl_audio.h"
 
 namespace engine {
@@ -128,6 +129,7 @@ std::unique_ptr<SdlStage> SdlStage::create(Engine& engine, const DisplayOptions&
         std::string why;
         auto r = SdlRenderer::createOffscreen(o.width, o.height, &engine.log(), &why);
         if (!r) return fail(why);
+        if (!o.rasterCacheFolder.empty()) r->setRasterCache(std::make_unique<RasterDiskCache>(o.rasterCacheFolder));
         std::unique_ptr<SdlStage> stage(new SdlStage(engine, std::move(r), nullptr, o));
         engine.services().screen = std::make_unique<OffscreenScreen>(o.width, o.height, engine.log());
         return stage;
@@ -170,6 +172,7 @@ std::unique_ptr<SdlStage> SdlStage::create(Engine& engine, const DisplayOptions&
         return fail(why);
     }
     auto backend = std::make_unique<SdlRenderer>(renderer, nullptr, &engine.log());
+    if (!o.rasterCacheFolder.empty()) backend->setRasterCache(std::make_unique<RasterDiskCache>(o.rasterCacheFolder));
     std::unique_ptr<SdlStage> stage(new SdlStage(engine, std::move(backend), window, o));
     engine.services().screen = std::make_unique<WindowScreen>(stage->windowState_);
     if (o.sound) engine.setAudioDevice(SdlAudioDevice::open(engine.log()));

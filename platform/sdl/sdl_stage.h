@@ -29,6 +29,7 @@ struct DisplayOptions {
     RendererChoice renderer = RendererChoice::Automatic;
     bool sound = true;            // open the sound device (windows only)
     std::string screenshotFolder; // where F12 writes; empty: the working folder
+    std::string rasterCacheFolder; // picture rasters kept between runs (RasterDiskCache); empty: none
     std::string title = "Tattoo Studio";
 };
 

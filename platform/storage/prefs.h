@@ -29,12 +29,17 @@ public:
     }
     const std::map<std::string, int32_t>& all() const { return values_; }
     bool dirty() const { return dirty_; }
-    // Writes every change to durable storage; false (and a logged reason
-    // through the store's own channel) when that failed.
+    // Writes every change to durable storage and returns once it is there;
+    // false (and a logged reason through the store's own channel) when that
+    // failed.
     virtual bool flush() {
         dirty_ = false;
         return true;
     }
+    // Hands every change to the store's writer and returns at once: what the
+    // game saves during a frame, which must not wait for the disk. It is
+    // durable a moment later; flush() (and the end of the run) waits for it.
+    virtual void flushSoon() { flush(); }
 
 protected:
     std::map<std::string, int32_t> values_;

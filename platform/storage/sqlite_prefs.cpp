@@ -127,9 +127,73 @@ SqlitePrefs::SqlitePrefs(std::string path, Log* log, int busyTimeoutMs) : path_(
     }
 }
 
-SqlitePrefs::~SqlitePrefs() { closeDatabase(); }
+SqlitePrefs::~SqlitePrefs() {
+    if (writer_.joinable()) {
+        {
+            std::lock_guard lock(writerMutex_);
+            stopping_ = true;  // after what it was handed
+        }
+        writerWake_.notify_one();
+        writer_.join();
+    }
+    reportWriterFailures();
+    closeDatabase();
+}
+
+void SqlitePrefs::writerLoop() {
+    std::unique_lock lock(writerMutex_);
+    for (;;) {
+        writerWake_.wait(lock, [&] { return handed_.has_value() || stopping_; });
+        if (!handed_) return;
+        std::map<std::string, int32_t> values = std::move(*handed_);
+        handed_.reset();
+        writing_ = true;
+        lock.unlock();
+        std::string why;
+        const bool ok = writeValues(values, why);
+        lock.lock();
+        writing_ = false;
+        if (!ok)
+            writerFailures_.push_back("stored settings could not be written to " + path_ + " (" + why +
+                                      "); they stay in memory and the next flush tries again");
+        writerIdle_.notify_all();
+    }
+}
+
+void SqlitePrefs::waitForWriter() {
+    if (!writer_.joinable()) return;
+    std::unique_lock lock(writerMutex_);
+    writerIdle_.wait(lock, [&] { return !handed_ && !writing_; });
+}
+
+void SqlitePrefs::reportWriterFailures() {
+    std::vector<std::string> failures;
+    {
+        std::lock_guard lock(writerMutex_);
+        failures.swap(writerFailures_);
+    }
+    for (const std::string& f : failures) report(f);
+}
+
+void SqlitePrefs::flushSoon() {
+    reportWriterFailures();
+    // A store that is not open yet, or must not be written, goes the careful
+    // way on this thread (it is made, or the refusal logged).
+    if (!writable_ || !db_) {
+        flush();
+        return;
+    }
+    if (!writer_.joinable()) writer_ = std::thread(&SqlitePrefs::writerLoop, this);
+    {
+        std::lock_guard lock(writerMutex_);
+        handed_ = values_;
+    }
+    writerWake_.notify_one();
+    dirty_ = false;
+}
 
 void SqlitePrefs::setBusyTimeout(int milliseconds) {
+    waitForWriter();
     busyTimeoutMs_ = milliseconds;
     if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs_);
 }
@@ -403,6 +467,8 @@ void SqlitePrefs::removeDeadRunsTemporaries() {
 }
 
 bool SqlitePrefs::flush() {
+    waitForWriter();
+    reportWriterFailures();
     if (!writable_) {
         report("stored settings were not written to " + path_ + ": the file there could not be read at start; they stay in memory");
         return false;
@@ -416,25 +482,29 @@ bool SqlitePrefs::flush() {
             return false;
         }
     }
+    std::string why;
+    if (!writeValues(values_, why)) {
+        report("stored settings could not be written to " + path_ + " (" + why + "); they stay in memory and the next flush tries again");
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
 
+bool SqlitePrefs::writeValues(const std::map<std::string, int32_t>& values, std::string& why) {
     std::vector<const std::string*> removed;
     for (auto& [key, value] : stored_)
-        if (!values_.count(key)) removed.push_back(&key);
+        if (!values.count(key)) removed.push_back(&key);
     std::vector<std::pair<const std::string*, int32_t>> changed;
-    for (auto& [key, value] : values_) {
+    for (auto& [key, value] : values) {
         auto it = stored_.find(key);
         if (it == stored_.end() || it->second != value) changed.emplace_back(&key, value);
     }
-    if (removed.empty() && changed.empty()) {
-        dirty_ = false;
-        return true;
-    }
+    if (removed.empty() && changed.empty()) return true;
 
-    std::string why;
     auto fail = [&]() {
         if (why.empty()) why = sqlite3_errmsg(db_);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        report("stored settings could not be written to " + path_ + " (" + why + "); they stay in memory and the next flush tries again");
         return false;
     };
     // Each statement is reset straight after its step, so none stays active
@@ -456,8 +526,7 @@ bool SqlitePrefs::flush() {
         if (!run(put_)) return fail();
     }
     if (!run(commit_)) return fail();
-    stored_ = values_;
-    dirty_ = false;
+    stored_ = values;
     return true;
 }
 

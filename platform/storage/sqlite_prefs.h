@@ -1,7 +1,12 @@
 #pragma once
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/storage/prefs.h"
 
@@ -25,6 +30,12 @@ class Log;
 // is only busy (another run holds it) or could not be kept aside, the store
 // still runs, in memory, and flush() refuses to write over the file.
 //
+// flushSoon() hands the changes to a writer thread of the store's own and
+// returns at once, so a frame never waits for the disk; flush() waits for
+// the writer, then writes what is still unwritten, and is durable when it
+// returns true; the destructor lets the writer finish. A failure of the
+// writer is logged on the game's thread, at the next flush or flushSoon.
+//
 // A journal is never played back into a file it was not written for: one
 // found while PATH is missing is kept aside under a PATH.damaged-<UTC time>
 // name of its own before a new file is made.
@@ -38,6 +49,7 @@ public:
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;
 
     bool flush() override;
+    void flushSoon() override;
 
     const std::string& path() const { return path_; }
     // Where a damaged file was kept aside at open; empty when none was.
@@ -63,6 +75,13 @@ private:
     bool prepareWrites();
     void finalizeWrites();
     void report(const std::string& text) const;
+    // The flush's transaction: what changed in `values` since stored_; the
+    // reason in `why` when it failed (nothing is logged here: the writer
+    // thread runs it too).
+    bool writeValues(const std::map<std::string, int32_t>& values, std::string& why);
+    void writerLoop();
+    void waitForWriter();
+    void reportWriterFailures();
 
     std::string path_;
     Log* log_;
@@ -75,6 +94,16 @@ private:
     bool writable_ = true;  // false when writing would overwrite a file we could not read
     std::string keptAside_;
     std::map<std::string, int32_t> stored_;  // what the file holds after the last read or flush
+
+    // The writer thread, made at the first flushSoon. stored_, db_'s writes
+    // and the statements are its own while it writes.
+    std::thread writer_;
+    std::mutex writerMutex_;
+    std::condition_variable writerWake_, writerIdle_;
+    std::optional<std::map<std::string, int32_t>> handed_;  // changes the writer has not taken yet
+    bool writing_ = false;
+    bool stopping_ = false;
+    std::vector<std::string> writerFailures_;  // to be logged on the game's thread
 };
 
 }  // namespace engine

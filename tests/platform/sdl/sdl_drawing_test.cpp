@@ -231,6 +231,39 @@ TEST_F(SdlDrawing, PicturesAreRasterisedAtTheDrawnSizeOncePerSize) {
     engine::TextureRef wide = stage->renderer().picture(sprite, {60, 20});
     EXPECT_EQ(wide.width, 60);
     EXPECT_EQ(wide.height, 20);
+
+    // A size that holds gets a raster of its own once the picture has settled;
+    // within a pixel of a raster, that raster serves, drawn unscaled.
+    dot.rect->sizeDelta = {24, 24};
+    for (uint64_t f = 0; f <= engine::kRasterSettleFrames; ++f) render();
+    const uint64_t settled = loads();
+    EXPECT_EQ(settled, 4u);
+    EXPECT_EQ(stage->renderer().picture(sprite, {24, 24}).width, 24);
+    EXPECT_EQ(stage->renderer().picture(sprite, {24.9f, 23.2f}).width, 24);
+    EXPECT_EQ(loads(), settled);
+    EXPECT_TRUE(engine::rasterFits(24, 24.9f) && engine::rasterFits(24, -23.0f) && !engine::rasterFits(24, 25.2f));
+}
+
+TEST_F(SdlDrawing, PictureRastersStayWithinTheirByteBudget) {
+    for (const char* name : {"a", "b", "c"})
+        writeText(std::string("sprites/") + name + ".svg",
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\" fill=\"#00ff00\"/></svg>");
+    load({canvas("Canvas", {box("A", 0, 0, 100, 100, {image("#ffffff", {{"sprite", "sprites/a.svg"}})}),
+                            box("B", 0, 0, 100, 100, {image("#ffffff", {{"sprite", "sprites/b.svg"}})}),
+                            box("C", 0, 0, 100, 100, {image("#ffffff", {{"sprite", "sprites/c.svg"}})})})});
+    size_t oneRaster = 0;
+    for (const char* shown : {"A", "B", "C"}) {
+        for (const char* name : {"A", "B", "C"}) object(std::string("Canvas/") + name).setActive(std::string(name) == shown);
+        render();
+        if (!oneRaster) {
+            oneRaster = stage->renderer().stats().pictureBytes;
+            ASSERT_GT(oneRaster, 0u);
+            stage->renderer().setPictureBudget(2 * oneRaster);
+        }
+        EXPECT_LE(stage->renderer().stats().pictureBytes, 2 * oneRaster) << shown;
+    }
+    EXPECT_EQ(stage->renderer().stats().pictures, 2u) << "A's raster, drawn longest ago, went";
+    EXPECT_PRED2(near, at(50, 50), kGreen);
 }
 
 TEST(PictureRasters, ARasterServesWithinAQuarterOfItsScale) {

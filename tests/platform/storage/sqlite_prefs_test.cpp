@@ -413,6 +413,47 @@ TEST_F(SqlitePrefsTest, AFailedFlushKeepsTheValuesAndReportsWhy) {
     EXPECT_EQ(again.getInt("a"), 1);
 }
 
+// flushSoon writes on the store's own thread: flush() and the end of the
+// store wait for it, and a failure there is logged on the next call here.
+TEST_F(SqlitePrefsTest, FlushSoonIsDurableByTheNextFlushOrTheEndAndItsFailuresAreLogged) {
+    {
+        SqlitePrefs p(path, &log);
+        for (int i = 0; i < 50; ++i) {
+            p.setInt("n", i);
+            p.flushSoon();
+        }
+        p.setInt("last", 1);
+        p.flushSoon();  // the end of the store waits for it
+    }
+    {
+        SqlitePrefs again(path, &log);
+        EXPECT_EQ(again.getInt("n"), 49);
+        EXPECT_EQ(again.getInt("last"), 1);
+        again.deleteKey("last");
+        again.flushSoon();
+        EXPECT_TRUE(again.flush());
+        SqlitePrefs third(path, &log);
+        EXPECT_FALSE(third.hasKey("last"));
+    }
+    EXPECT_TRUE(errors().empty());
+
+    SqlitePrefs p(path, &log, 10);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    p.setInt("held", 1);
+    p.flushSoon();
+    EXPECT_FALSE(p.flush()) << "the file is held: neither write gets through";
+    ASSERT_GE(errors().size(), 2u) << "the writer's failure and the flush's own";
+    for (const std::string& e : errors()) EXPECT_NE(e.find("could not be written to " + path), std::string::npos) << e;
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    p.flushSoon();
+    EXPECT_TRUE(p.flush());
+    SqlitePrefs again(path, &log);
+    EXPECT_EQ(again.getInt("held"), 1);
+}
+
 // A file another run is writing is not damaged: it is left alone and never written over.
 TEST_F(SqlitePrefsTest, ABusyFileIsNeitherKeptAsideNorOverwritten) {
     {

@@ -1,0 +1,134 @@
+#include "platform/render/raster_cache.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace engine {
+
+namespace {
+
+// Bump when the way pictures are rasterised changes: older files stop matching.
+constexpr char kMagic[8] = {'T', 'S', 'R', 'A', 'S', 'T', 'R', '1'};
+
+struct Header {
+    char magic[8];
+    uint32_t width, height;
+    uint64_t key;
+    uint64_t checksum;  // of the pixels
+};
+static_assert(sizeof(Header) == 32);
+
+constexpr int kMaxSide = 16384;
+
+}  // namespace
+
+uint64_t hashBytes(const void* data, size_t size, uint64_t seed) {
+    // FNV-1a over 8-byte words (then the tail byte by byte): fast enough for
+    // a screenful of pixels, and any damage changes it.
+    const auto* p = static_cast<const unsigned char*>(data);
+    uint64_t h = seed;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
+
+RasterDiskCache::RasterDiskCache(std::string folder) : folder_(std::move(folder)) {}
+
+std::string RasterDiskCache::defaultFolder() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/tattoo-studio/rasters";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.cache/tattoo-studio/rasters";
+    return {};
+}
+
+std::string RasterDiskCache::pathOf(uint64_t key, int width, int height) const {
+    char name[64];
+    std::snprintf(name, sizeof name, "/%016llx-%dx%d.raster", static_cast<unsigned long long>(key), width, height);
+    return folder_ + name;
+}
+
+uint64_t RasterDiskCache::fileKey(const std::string& path) {
+    if (folder_.empty()) return 0;
+    auto it = keys_.find(path);
+    if (it != keys_.end()) return it->second;
+    uint64_t key = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.bad()) key = hashBytes(bytes.data(), bytes.size(), hashBytes(kMagic, sizeof kMagic)) | 1;  // never 0
+    }
+    keys_.emplace(path, key);
+    return key;
+}
+
+bool RasterDiskCache::load(uint64_t key, int width, int height, std::vector<uint32_t>& pixels) {
+    if (folder_.empty() || key == 0 || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    const std::string path = pathOf(key, width, height);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        ++stats_.misses;
+        return false;
+    }
+    Header h{};
+    const size_t count = size_t(width) * size_t(height);
+    pixels.resize(count);
+    bool ok = std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.width == uint32_t(width) &&
+              h.height == uint32_t(height) && h.key == key && std::fread(pixels.data(), 4, count, f) == count && std::fgetc(f) == EOF &&
+              hashBytes(pixels.data(), count * 4) == h.checksum;
+    std::fclose(f);
+    if (!ok) {
+        ++stats_.damaged;
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        pixels.clear();
+        return false;
+    }
+    ++stats_.hits;
+    return true;
+}
+
+bool RasterDiskCache::store(uint64_t key, int width, int height, const void* pixels, size_t pitch) {
+    if (folder_.empty() || key == 0 || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    if (!folderMade_) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder_, ec);
+        folderMade_ = true;
+    }
+    std::vector<uint32_t> rows(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rows[size_t(y) * size_t(width)], static_cast<const unsigned char*>(pixels) + size_t(y) * pitch, size_t(width) * 4);
+    Header h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.width = uint32_t(width);
+    h.height = uint32_t(height);
+    h.key = key;
+    h.checksum = hashBytes(rows.data(), rows.size() * 4);
+    const std::string path = pathOf(key, width, height);
+    const std::string temporary = path + ".new-" + std::to_string(::getpid());
+    std::FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 && std::fwrite(rows.data(), 4, rows.size(), f) == rows.size();
+    ok = std::fclose(f) == 0 && ok;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(temporary, path, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    ++stats_.stored;
+    return true;
+}
+
+}  // namespace engine

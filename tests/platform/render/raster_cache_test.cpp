@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/render/raster_cache.h"
+
+namespace fs = std::filesystem;
+using engine::RasterDiskCache;
+
+namespace {
+
+struct RasterCacheTest : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("raster-cache-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path picture = dir / "dot.svg";
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(6 * 4);
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(picture) << "<svg width='6' height='4'/>";
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xff000000u | uint32_t(i * 0x010203);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(RasterCacheTest, ARasterComesBackForTheSameContentAndSizeOnly) {
+    RasterDiskCache cache((dir / "cache").string());
+    const uint64_t key = cache.fileKey(picture.string());
+    ASSERT_NE(key, 0u);
+    std::vector<uint32_t> out;
+    EXPECT_FALSE(cache.load(key, 6, 4, out));
+    ASSERT_TRUE(cache.store(key, 6, 4, pixels.data(), 6 * 4));
+    ASSERT_TRUE(cache.load(key, 6, 4, out));
+    EXPECT_EQ(out, pixels);
+    EXPECT_FALSE(cache.load(key, 6, 5, out)) << "another size is another raster";
+
+    // A later run: the file's key is its content, so an edited picture is a new one.
+    RasterDiskCache later((dir / "cache").string());
+    EXPECT_EQ(later.fileKey(picture.string()), key);
+    std::ofstream(picture) << "<svg width='6' height='4'><rect/></svg>";
+    RasterDiskCache edited((dir / "cache").string());
+    EXPECT_NE(edited.fileKey(picture.string()), key);
+    EXPECT_EQ(edited.fileKey((dir / "missing.svg").string()), 0u);
+
+    RasterDiskCache off("");
+    EXPECT_EQ(off.fileKey(picture.string()), 0u);
+    EXPECT_FALSE(off.store(key, 6, 4, pixels.data(), 6 * 4));
+}
+
+TEST_F(RasterCacheTest, ADamagedCacheFileIsRemovedAndNotUsed) {
+    struct Case {
+        const char* what;
+        void (*damage)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 5); }},
+        {"a pixel changed",
+         [](const fs::path& f) {
+             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+             io.seekp(40);
+             io.put('\x7f');
+         }},
+        {"a byte too many", [](const fs::path& f) { std::ofstream(f, std::ios::app | std::ios::binary) << 'x'; }},
+        {"emptied", [](const fs::path& f) { std::ofstream(f, std::ios::trunc); }},
+        {"another header",
+         [](const fs::path& f) {
+             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+             io.write("NOTARAST", 8);
+         }},
+    };
+    for (const Case& c : cases) {
+        RasterDiskCache cache((dir / "cache").string());
+        const uint64_t key = cache.fileKey(picture.string());
+        ASSERT_TRUE(cache.store(key, 6, 4, pixels.data(), 6 * 4));
+        const fs::path file = cache.pathOf(key, 6, 4);
+        c.damage(file);
+        std::vector<uint32_t> out;
+        EXPECT_FALSE(cache.load(key, 6, 4, out)) << c.what;
+        EXPECT_FALSE(fs::exists(file)) << c.what;
+        EXPECT_EQ(cache.stats().damaged, 1u) << c.what;
+    }
+}
+
+TEST_F(RasterCacheTest, RowsAreStoredWithoutTheirPadding) {
+    // Rows 8 pixels apart, 6 used: what comes back is 6 a row.
+    std::vector<uint32_t> padded(8 * 4, 0xdeadbeef);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) padded[size_t(y * 8 + x)] = pixels[size_t(y * 6 + x)];
+    RasterDiskCache cache((dir / "cache").string());
+    const uint64_t key = cache.fileKey(picture.string());
+    ASSERT_TRUE(cache.store(key, 6, 4, padded.data(), 8 * 4));
+    std::vector<uint32_t> out;
+    ASSERT_TRUE(cache.load(key, 6, 4, out));
+    EXPECT_EQ(out, pixels);
+}
+
+}  // namespace
