@@ -37,7 +37,11 @@ void BM_AutoplayedFreeModeLevel(benchmark::State& state) {
     state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
     state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    // Game seconds per second of this thread's time; the whole process (start-up
+    // and store included) is tools/bench/headless_bench.py, target 2000x.
+    state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["target_x"] = 2000;
 }
-BENCHMARK(BM_AutoplayedFreeModeLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayedFreeModeLevel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

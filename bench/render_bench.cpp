@@ -129,11 +129,14 @@ void RenderFrame(benchmark::State& state) {
     const auto& counts = scene.stage->drawer().counts();
     state.counters["frame_ms"] = ms;
     state.counters["budget_%"] = ms / (1000.0 / 60) * 100;
+    state.counters["target_%"] = 25;
     state.counters["first_frame_ms"] = scene.firstDrawMs;
     state.counters["images"] = counts.images;
     state.counters["texts"] = counts.texts;
     state.counters["sprites"] = counts.sprites;
-    state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " " + scene.label);
+    const bool meets = ms / (1000.0 / 60) * 100 <= 25;
+    state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " " + scene.label + (meets ? ", meets" : ", misses") +
+                   " the target (<= 25% of the frame)");
 }
 BENCHMARK(RenderFrame)
     ->ArgNames({"w", "h", "synthetic"})

@@ -1,4 +1,5 @@
-// The settings store's flush as the frame sees it: a few changed values of a
+// The settings store's flush as the frame sees it (flushSoon, the game's own
+// saves) and as a waiting flush() does: a few changed values of a
 // store of 60, written and committed. The store (write-ahead log, one write
 // per commit) runs beside SQLite's rollback journal with a full sync, the way
 // the store committed before, in the same run.
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/storage/sqlite_prefs.h"
@@ -69,6 +71,26 @@ void BM_StoreFlush(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_StoreFlush)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// What a frame waits for when the game saves: flushSoon hands the changes to
+// the store's writer thread. One save a frame at 60 frames a second, so the
+// writer works while the frame goes on.
+void BM_StoreFlushSoon(benchmark::State& state) {
+    Folder folder;
+    engine::SqlitePrefs store((folder.path / "settings.sqlite").string(), nullptr);
+    for (int k = 0; k < kKeys; ++k) store.setInt("Key" + std::to_string(k), k);
+    if (!store.flush()) state.SkipWithError("the first flush failed");
+    auto nextFrame = std::chrono::steady_clock::now();
+    timeFlushes(state, [&](int round) {
+        nextFrame += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(nextFrame);
+        for (int k = 0; k < kChangedPerFlush; ++k) store.setInt("Key" + std::to_string((round * 7 + k) % kKeys), round);
+        store.flushSoon();
+        return true;
+    });
+    if (!store.flush()) state.SkipWithError("the last flush failed");
+}
+BENCHMARK(BM_StoreFlushSoon)->Unit(benchmark::kMillisecond)->Iterations(120)->UseRealTime();
 
 // SQLite's rollback journal with a full sync, statements prepared per flush.
 void BM_StoreFlushRollbackJournalPeer(benchmark::State& state) {

@@ -31,5 +31,5 @@ void SoundToggle::Toggle() {
     engine().log().write(on ? "Sound On" : "Sound Off");
     showIcons();
     // A choice the player makes by hand survives a crash.
-    engine().prefs().flush();
+    engine().prefs().flushSoon();
 }

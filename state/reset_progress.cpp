@@ -57,7 +57,7 @@ void ResetProgress::ConfirmReset() {
     wallet->ClearData();
     if (soundChosen) {
         prefs.setInt(Constants::SoundPref, sound);
-        prefs.flush();
+        prefs.flushSoon();
     }
     engine().log().write("Progress Reset");
     showDialog(false);
