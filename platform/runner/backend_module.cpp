@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/core/engine.h"
+#include "platform/image/picture_raster.h"
 #include "platform/runner/runner.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ std::string backendModulePath(const std::string& name) {
 namespace {
 
 using AddRunHooks = void (*)(RunHooks&);
+using MakePictureRaster = image::PictureRaster* (*)();
 
 // The module's own hooks, filled in once it is loaded. It stays loaded to the
 // end of the process: the stage it makes and its hooks are its code.
@@ -34,7 +36,9 @@ struct LoadedModule {
     std::string name;
     bool tried = false;
     RunHooks hooks;
+    MakePictureRaster makePictureRaster = nullptr;
 
+    bool loaded() const { return tried && static_cast<bool>(hooks.makeWindow); }
     bool load() {
         if (tried) return static_cast<bool>(hooks.makeWindow);
         tried = true;
@@ -52,8 +56,28 @@ struct LoadedModule {
             return false;
         }
         add(hooks);
+        makePictureRaster = reinterpret_cast<MakePictureRaster>(dlsym(handle, "tattoo_backend_make_picture_raster"));
         return static_cast<bool>(hooks.makeWindow);
     }
+};
+
+// The module's picture raster, loaded with the module on the first picture.
+class LazyPictureRaster final : public image::PictureRaster {
+public:
+    explicit LazyPictureRaster(std::shared_ptr<LoadedModule> module) : module_(std::move(module)) {}
+    bool rasterise(const std::string& fullPath, int width, int height, image::PngImage& out, std::string& why) override {
+        if (!real_ && !triedReal_) {
+            triedReal_ = true;
+            if (module_->load() && module_->makePictureRaster) real_.reset(module_->makePictureRaster());
+        }
+        if (!real_) return image::PictureRaster::rasterise(fullPath, width, height, out, why);
+        return real_->rasterise(fullPath, width, height, out, why);
+    }
+
+private:
+    std::shared_ptr<LoadedModule> module_;
+    std::unique_ptr<image::PictureRaster> real_;
+    bool triedReal_ = false;
 };
 
 }  // namespace
@@ -64,6 +88,14 @@ void addModuleRunHooks(RunHooks& hooks, const std::string& name) {
     hooks.makeWindow = [module](Engine& engine, const RunOptions& o) -> std::unique_ptr<FrameStage> {
         if (!module->load()) return nullptr;
         return module->hooks.makeWindow(engine, o);
+    };
+    auto before = hooks.onEngineReady;
+    hooks.onEngineReady = [module, before](Engine& engine, const RunOptions& o) {
+        if (module->loaded() && module->hooks.onEngineReady)
+            module->hooks.onEngineReady(engine, o);
+        else
+            engine.services().pictures = std::make_unique<LazyPictureRaster>(module);
+        if (before) before(engine, o);
     };
     // Only offered to runs whose window the module made, so it is loaded by then.
     hooks.screenshot = [module](Engine& engine, const std::string& file, std::string& why) {

@@ -14,9 +14,15 @@ struct RunHooks;
 //
 //     extern "C" void tattoo_backend_add_run_hooks(engine::RunHooks& hooks);
 //
-// and these hooks hand over to its makeWindow and screenshot. A module that
-// cannot be loaded is reported on standard error and the run goes on headless,
-// as when the window itself cannot be made.
+// and these hooks hand over to its makeWindow, screenshot and onEngineReady.
+// A run without a window gets a picture raster (Services::pictures) that
+// loads the module the first time the game composes a picture, from
+//
+//     extern "C" engine::image::PictureRaster* tattoo_backend_make_picture_raster();
+//
+// A module that cannot be loaded is reported on standard error; the run goes
+// on headless, as when the window itself cannot be made, and composes
+// pictures without art.
 void addModuleRunHooks(RunHooks& hooks, const std::string& name);
 
 // Where the module of that name is looked for: beside the running executable.

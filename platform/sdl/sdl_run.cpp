@@ -46,7 +46,10 @@ void addSdlRunHooks(RunHooks& hooks) {
 
 }  // namespace engine
 
-// The entry point of the tattoo-sdl.so module (platform/runner/backend_module.h).
+// The entry points of the tattoo-sdl.so module (platform/runner/backend_module.h).
 extern "C" __attribute__((visibility("default"))) void tattoo_backend_add_run_hooks(engine::RunHooks& hooks) {
     engine::addSdlRunHooks(hooks);
+}
+extern "C" __attribute__((visibility("default"))) engine::image::PictureRaster* tattoo_backend_make_picture_raster() {
+    return engine::makeSdlPictureRaster().release();
 }
