@@ -80,15 +80,28 @@ void BM_StoreFlushSoon(benchmark::State& state) {
     engine::SqlitePrefs store((folder.path / "settings.sqlite").string(), nullptr);
     for (int k = 0; k < kKeys; ++k) store.setInt("Key" + std::to_string(k), k);
     if (!store.flush()) state.SkipWithError("the first flush failed");
+    // The frame's wait is timed; the rest of the frame (a sleep) is not.
+    std::vector<double> ms;
     auto nextFrame = std::chrono::steady_clock::now();
-    timeFlushes(state, [&](int round) {
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        state.PauseTiming();
         nextFrame += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(nextFrame);
         for (int k = 0; k < kChangedPerFlush; ++k) store.setInt("Key" + std::to_string((round * 7 + k) % kKeys), round);
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
         store.flushSoon();
-        return true;
-    });
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
     if (!store.flush()) state.SkipWithError("the last flush failed");
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    state.counters["target_median_ms"] = kTargetMedianMs;
+    state.SetLabel(median <= kTargetMedianMs ? "meets the target" : "misses the target");
 }
 BENCHMARK(BM_StoreFlushSoon)->Unit(benchmark::kMillisecond)->Iterations(120)->UseRealTime();
 
