@@ -120,6 +120,7 @@ void RenderFrame(benchmark::State& state) {
     const int width = int(state.range(0)), height = int(state.range(1));
     RenderScene scene(width, height, state.range(2) == 0);
     double seconds = 0;
+    const uint64_t loadsBefore = scene.stage->renderer().stats().pictureLoads;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         scene.stage->draw(scene.engine);
@@ -131,6 +132,10 @@ void RenderFrame(benchmark::State& state) {
     state.counters["budget_%"] = ms / (1000.0 / 60) * 100;
     state.counters["target_%"] = 25;
     state.counters["first_frame_ms"] = scene.firstDrawMs;
+    // Pictures rasterised while timing: 0 when every raster serves again.
+    state.counters["rasters_per_frame"] =
+        double(scene.stage->renderer().stats().pictureLoads - loadsBefore) / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["raster_MB"] = double(scene.stage->renderer().stats().pictureBytes) / (1 << 20);
     state.counters["images"] = counts.images;
     state.counters["texts"] = counts.texts;
     state.counters["sprites"] = counts.sprites;

@@ -253,7 +253,7 @@ void SdlRenderer::keepWithinBudget() {
         for (auto& [file, entry] : pictures_)
             for (size_t i = 0; i < entry.rasters.size(); ++i) {
                 const Raster& r = entry.rasters[i];
-                if (r.lastUsed == frame_) continue;  // on screen now
+                if (r.lastUsed + 1 >= frame_) continue;  // on screen now, or in the frame before
                 if (!oldestEntry || r.lastUsed < oldestEntry->rasters[oldest].lastUsed) oldestEntry = &entry, oldest = i;
             }
         if (!oldestEntry) return;
@@ -527,8 +527,10 @@ TextureRef SdlRenderer::picture(const Sprite& sprite, Vec2 drawnSize) {
         if (std::abs(r.ref.width - rw) <= 1 && std::abs(r.ref.height - rh) <= 1 &&
             (!best || std::abs(r.ref.width - rw) + std::abs(r.ref.height - rh) < std::abs(best->ref.width - rw) + std::abs(best->ref.height - rh)))
             best = &r;
-    // While the size keeps changing, the nearest raster near enough on both axes, stretched.
-    if (!best && entry.made && frame_ - entry.madeFrame < kRasterSettleFrames) {
+    // While the size keeps changing from frame to frame, the nearest raster
+    // near enough on both axes, stretched. Two sizes in one frame are two
+    // drawings of the picture: each gets its raster at once.
+    if (!best && entry.made && entry.madeFrame != frame_ && frame_ - entry.madeFrame < kRasterSettleFrames) {
         float bestDistance = 0;
         for (Raster& r : entry.rasters) {
             if (!rasterServes(r.scale.x, scale.x) || !rasterServes(r.scale.y, scale.y)) continue;
