@@ -11,6 +11,25 @@ TATTOO_PACKAGES=(
   clang libclang-rt-dev  # tools/ci_checks.sh: sanitizers and libFuzzer
 )
 
+# The browser build (web.sh) and its test (tools/web_check.sh). Node.js comes
+# with emscripten; a machine that already has its own node (and npm) keeps it,
+# as Debian's nodejs and npm packages would conflict with it.
+TATTOO_WEB_PACKAGES=(
+  emscripten cmake ninja-build nlohmann-json3-dev fonts-dejavu-core
+)
+TATTOO_BROWSER_TEST_PACKAGES=(chromium)
+
+install_web_packages() {
+  local extra=()
+  command -v node >/dev/null 2>&1 || extra+=(nodejs)
+  command -v npm >/dev/null 2>&1 || extra+=(npm)
+  local saved=("${TATTOO_PACKAGES[@]}") rc=0
+  TATTOO_PACKAGES=("${TATTOO_WEB_PACKAGES[@]}" "${extra[@]}" "$@")
+  install_missing_packages || rc=$?
+  TATTOO_PACKAGES=("${saved[@]}")
+  return "$rc"
+}
+
 install_missing_packages() {
   local missing=() p
   for p in "${TATTOO_PACKAGES[@]}"; do

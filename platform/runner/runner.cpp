@@ -148,25 +148,52 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
     return o;
 }
 
-int runMain(int argc, char** argv, const GameSetup& game) {
+struct PreparedRun::Parts {
+    const GameSetup& game;
     RunOptions o;
+    std::optional<Script> script;
+    std::unique_ptr<Engine> e;
+    std::unique_ptr<FrameStage> stage;
+    std::unique_ptr<InputSystem> input;  // after the stage, gone before it
+    SessionConfig cfg;
+    std::unique_ptr<SessionDriver> driver;
+    bool windowed = false;  // a window a player sees (not an offscreen --render target)
+    bool finished = false;
+    explicit Parts(const GameSetup& g) : game(g) {}
+};
+
+PreparedRun::PreparedRun(std::unique_ptr<Parts> parts) : p_(std::move(parts)) {}
+
+PreparedRun::~PreparedRun() {
+    if (p_ && !p_->finished) finish(kExitOk);
+}
+
+Engine& PreparedRun::engine() { return *p_->e; }
+const RunOptions& PreparedRun::options() const { return p_->o; }
+
+std::unique_ptr<PreparedRun> PreparedRun::prepare(int argc, char** argv, const GameSetup& game, int& code) {
+    code = kExitOk;
+    auto p = std::make_unique<Parts>(game);
+    RunOptions& o = p->o;
     try {
         o = parseRunOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     } catch (const UsageError& e) {
         std::fprintf(stderr, "tattoo-studio: %s\n\n%s", e.what(), usageText());
-        return kExitBadInput;
+        code = kExitBadInput;
+        return nullptr;
     }
     if (o.help) {
         std::fputs(usageText(), stdout);
-        return kExitOk;
+        return nullptr;
     }
-    std::optional<Script> script;
+    std::optional<Script>& script = p->script;
     if (!o.scriptFile.empty()) {
         try {
             script = loadScript(o.scriptFile);
         } catch (const ScriptError& e) {
             std::fprintf(stderr, "tattoo-studio: %s\n", e.what());
-            return kExitBadInput;
+            code = kExitBadInput;
+            return nullptr;
         }
     }
 
@@ -177,7 +204,8 @@ int runMain(int argc, char** argv, const GameSetup& game) {
             m->set(value);
         } catch (const std::invalid_argument& ex) {
             std::fprintf(stderr, "tattoo-studio: --state %s=%s: %s\n", member.c_str(), value.c_str(), ex.what());
-            return kExitBadInput;
+            code = kExitBadInput;
+            return nullptr;
         }
     }
 
@@ -185,7 +213,8 @@ int runMain(int argc, char** argv, const GameSetup& game) {
     if (o.saveDir.empty()) o.saveDir = defaultSaveFolder();
     std::string saveWhy;
     const bool saveFolderUsable = makeFolders(o.saveDir, saveWhy);
-    Engine e(EngineConfig{o.dataDir, o.seed.value_or(1), saveFolderUsable ? o.saveDir : std::string()});
+    p->e = std::make_unique<Engine>(EngineConfig{o.dataDir, o.seed.value_or(1), saveFolderUsable ? o.saveDir : std::string()});
+    Engine& e = *p->e;
     e.log().addSink(std::make_shared<StreamLogSink>(stdout, stderr));
     if (game.registerComponents) game.registerComponents(e.registry());
 
@@ -205,12 +234,13 @@ int runMain(int argc, char** argv, const GameSetup& game) {
     }
 
     const RunHooks& hooks = game.hooks;
-    std::unique_ptr<FrameStage> stage;
-    if ((!o.headless || o.render) && hooks.makeWindow) stage = hooks.makeWindow(e, o);
-    const bool windowed = stage && !o.headless;
-    if (stage) e.addStage(stage.get());
+    std::unique_ptr<PreparedRun> run(new PreparedRun(std::move(p)));
+    Parts& r = *run->p_;
+    if ((!o.headless || o.render) && hooks.makeWindow) r.stage = hooks.makeWindow(e, o);
+    const bool windowed = r.windowed = r.stage && !o.headless;
+    if (r.stage) e.addStage(r.stage.get());
     // After the window's stage, which queues device input in its own dispatch step.
-    InputSystem input(e, *e.services().input);
+    r.input = std::make_unique<InputSystem>(e, *e.services().input);
     if (windowed)
         e.services().links = std::make_unique<SystemLinkOpener>(&e.log());
     else
@@ -231,52 +261,86 @@ int runMain(int argc, char** argv, const GameSetup& game) {
     }
     if (hooks.onEngineReady) hooks.onEngineReady(e, o);
 
-    auto finish = [&](int code) {
-        e.shutdown();
-        e.prefs().flush();
-        if (stage) e.removeStage(stage.get());
-        return code;
-    };
-
-    if (!o.screenshot.empty() && !(stage && hooks.screenshot)) {
+    if (!o.screenshot.empty() && !(r.stage && hooks.screenshot)) {
         std::fprintf(stderr, "tattoo-studio: --screenshot needs --render or a window\n");
-        return finish(kExitBadInput);
+        code = run->finish(kExitBadInput);
+        return nullptr;
     }
     try {
         e.scenes().loadBuildOrder();
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "tattoo-studio: cannot read the build order in %s: %s\n", o.dataDir.c_str(), ex.what());
-        return finish(kExitBadInput);
+        code = run->finish(kExitBadInput);
+        return nullptr;
     }
 
-    SessionConfig cfg;
+    SessionConfig& cfg = r.cfg;
     cfg.fps = o.fps;
     cfg.seconds = o.seconds;
     cfg.startScene = o.scene;
     cfg.paced = windowed || (!script && !o.seconds);
     cfg.measuredSteps = windowed && !script;
     cfg.strictSceneData = !windowed || script.has_value();
-    if (stage && hooks.screenshot) cfg.screenshot = hooks.screenshot;
+    if (r.stage && hooks.screenshot) cfg.screenshot = hooks.screenshot;
     cfg.stop = &gStop;
     cfg.state = game.state;
+    return run;
+}
 
-    if (!windowed && !script && !o.seconds)
-        std::fprintf(stderr, "tattoo-studio: running headless%s; Ctrl-C quits\n", o.headless ? "" : " (this build has no window)");
+int PreparedRun::play() {
+    Parts& r = *p_;
+    if (!r.windowed && !r.script && !r.o.seconds)
+        std::fprintf(stderr, "tattoo-studio: running headless%s; Ctrl-C quits\n", r.o.headless ? "" : " (this build has no window)");
     gStop = 0;
     auto oldInt = std::signal(SIGINT, onStopSignal);
     auto oldTerm = std::signal(SIGTERM, onStopSignal);
-    int code = runSession(e, script ? &*script : nullptr, cfg);
+    int code = runSession(*r.e, r.script ? &*r.script : nullptr, r.cfg);
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
+    return finish(code);
+}
 
-    if (code == kExitOk && !o.screenshot.empty()) {
+std::optional<int> PreparedRun::start() {
+    Parts& r = *p_;
+    if (r.script) {
+        std::fprintf(stderr, "tattoo-studio: a script runs only in one piece (play)\n");
+        return finish(kExitBadInput);
+    }
+    gStop = 0;
+    r.driver = std::make_unique<SessionDriver>(*r.e, r.cfg);
+    if (std::optional<int> code = r.driver->start()) return finish(*code);
+    return std::nullopt;
+}
+
+std::optional<int> PreparedRun::step(double realSeconds) {
+    Parts& r = *p_;
+    if (r.finished || !r.driver) return kExitOk;
+    if (std::optional<int> code = r.driver->step(realSeconds)) return finish(*code);
+    return std::nullopt;
+}
+
+int PreparedRun::finish(int code) {
+    Parts& r = *p_;
+    if (r.finished) return code;
+    r.finished = true;
+    if (code == kExitOk && !r.o.screenshot.empty()) {
         std::string why;
-        if (!hooks.screenshot(e, o.screenshot, why)) {
-            std::fprintf(stderr, "tattoo-studio: --screenshot %s failed: %s\n", o.screenshot.c_str(), why.c_str());
+        if (!r.game.hooks.screenshot(*r.e, r.o.screenshot, why)) {
+            std::fprintf(stderr, "tattoo-studio: --screenshot %s failed: %s\n", r.o.screenshot.c_str(), why.c_str());
             code = kExitBadInput;
         }
     }
-    return finish(code);
+    r.driver.reset();
+    r.e->shutdown();
+    r.e->prefs().flush();
+    if (r.stage) r.e->removeStage(r.stage.get());
+    return code;
+}
+
+int runMain(int argc, char** argv, const GameSetup& game) {
+    int code = kExitOk;
+    std::unique_ptr<PreparedRun> run = PreparedRun::prepare(argc, argv, game, code);
+    return run ? run->play() : code;
 }
 
 }  // namespace engine

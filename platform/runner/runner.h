@@ -86,6 +86,40 @@ struct GameSetup {
     RunHooks hooks;
 };
 
+// A run set up from the command line and ready for its first frame.
+// runMain plays it to the end in one call; a host that owns the loop (the
+// browser, which calls back once per animation frame) starts it and steps it
+// frame by frame instead. Either way the setup, the frames and the end (the
+// --screenshot, shutdown, the store's flush) are the same.
+class PreparedRun {
+public:
+    // Parses the command line and sets up the engine, the store, the window's
+    // stage and the build order. Null when the run is over before its first
+    // frame (--help, a bad argument, script or build order), `code` saying how.
+    static std::unique_ptr<PreparedRun> prepare(int argc, char** argv, const GameSetup& game, int& code);
+    ~PreparedRun();  // finishes a run nobody finished
+    PreparedRun(const PreparedRun&) = delete;
+    PreparedRun& operator=(const PreparedRun&) = delete;
+
+    // Every frame to the end (a script, --seconds, a quit or a signal), then finish().
+    int play();
+    // Frame by frame, without a script: start() runs the start-up frame, each
+    // step() one frame of that much real time. An exit code once the run is
+    // over (finish() is then done), else nothing.
+    std::optional<int> start();
+    std::optional<int> step(double realSeconds);
+    // The --screenshot, shutdown and the store's flush; once.
+    int finish(int code);
+
+    Engine& engine();
+    const RunOptions& options() const;
+
+private:
+    struct Parts;
+    explicit PreparedRun(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> p_;
+};
+
 // The executable's entry: parses the command line, sets up the engine, runs
 // the session (see session.h) and flushes the store at the end. Exit codes:
 // 0 fine, 1 an expectation failed, 2 bad script / argument / scene data,

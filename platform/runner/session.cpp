@@ -17,6 +17,8 @@ std::string fixed3(double v) {
     return buf;
 }
 
+}  // namespace
+
 // One run: the frames, the checks that end it, and the script's commands in
 // their order (those before the first wait before the start-up frame, the
 // start scene just before the first command that needs it).
@@ -39,7 +41,28 @@ public:
         }
     }
 
+    // One frame at a time (SessionDriver), without a script: the start scene
+    // and the start-up frame, then a frame of the given real time per call.
+    std::optional<int> startDriven() {
+        return driven([&]() -> Step {
+            if (Step s = ensureScene()) return s;
+            return frame(nullptr);
+        });
+    }
+    std::optional<int> stepDriven(double realSeconds) { return driven([&] { return frame(nullptr, realSeconds); }); }
+
 private:
+    template <class F>
+    std::optional<int> driven(F&& f) {
+        try {
+            if (Step s = f()) return report(*s);
+            return std::nullopt;
+        } catch (const std::exception& ex) {
+            std::fprintf(cfg_.err, "tattoo-studio: the run stopped: %s\n", ex.what());
+            return int(kExitBadInput);
+        }
+    }
+
     size_t count() const { return script_ ? script_->commands.size() : 0; }
     const Command& command(size_t i) const { return script_->commands[i]; }
 
@@ -68,11 +91,12 @@ private:
         return loadSceneNow(e_, cfg_.startScene.empty() ? std::string("0") : cfg_.startScene, nullptr, true);
     }
 
-    // One frame; the start-up frame has a real step of 0.
-    Step frame(const Command* during) {
+    // One frame; the start-up frame has a real step of 0. A caller that keeps
+    // the time (SessionDriver) gives the real step.
+    Step frame(const Command* during, std::optional<double> realStep = std::nullopt) {
         if (cfg_.stop && *cfg_.stop) return Outcome::ended("a signal", true);
         if (e_.quitRequested()) return Outcome::ended("the game quit at game time " + fixed3(e_.time().gameTime()));
-        double dt = clock_.next();
+        double dt = realStep ? clock_.given(*realStep) : clock_.next();
         if (started_ && cfg_.seconds && e_.time().realTime() + dt > *cfg_.seconds + 1e-9)
             return Outcome::ended("--seconds " + fixed3(*cfg_.seconds) + " ran out");
         started_ = true;
@@ -124,7 +148,10 @@ private:
     bool started_ = false;
 };
 
-}  // namespace
+SessionDriver::SessionDriver(Engine& engine, const SessionConfig& config) : session_(std::make_unique<Session>(engine, nullptr, config)) {}
+SessionDriver::~SessionDriver() = default;
+std::optional<int> SessionDriver::start() { return session_->startDriven(); }
+std::optional<int> SessionDriver::step(double realSeconds) { return session_->stepDriven(realSeconds); }
 
 int runSession(Engine& engine, const Script* script, const SessionConfig& config) {
     Session s(engine, script, config);

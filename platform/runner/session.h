@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,5 +36,26 @@ struct SessionConfig {
 // loads just before the first command that needs it, so a script can set the
 // shared state and the store first. Returns an ExitCode.
 int runSession(Engine& engine, const Script* script, const SessionConfig& config);
+
+class Session;
+
+// A run without a script that the caller steps one frame at a time, for a
+// host that owns the loop (a browser calls back once per animation frame).
+// The frames are the same as runSession's: start() loads the start scene and
+// runs the start-up frame, each step() one frame of the real time given
+// (bounded as a window's measured steps are). Both return an ExitCode once
+// the run is over (the game quit, --seconds ran out, a signal), else nothing.
+class SessionDriver {
+public:
+    SessionDriver(Engine& engine, const SessionConfig& config);
+    ~SessionDriver();
+    SessionDriver(const SessionDriver&) = delete;
+    SessionDriver& operator=(const SessionDriver&) = delete;
+    std::optional<int> start();
+    std::optional<int> step(double realSeconds);
+
+private:
+    std::unique_ptr<Session> session_;
+};
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/render/raster_size.h"
 #include "platform/render/render_backend.h"
 
 struct SDL_Renderer;
@@ -24,23 +25,15 @@ class RasterDiskCache;
 // software renderer's fast path), and a raster serves draws within a pixel
 // of its size, snapped onto it. While a picture's drawn size keeps changing
 // (it was rasterised less than kRasterSettleFrames ago), the nearest raster
-// within 25% of the size on both axes serves, stretched, rather than one
-// raster a frame; once the size holds, it gets its own.
-constexpr float kRasterTolerance = 1.25f;
+// within 25% of the size on both axes serves (rasterServes, raster_size.h),
+// stretched, rather than one raster a frame; once the size holds, it gets its own.
 constexpr uint64_t kRasterSettleFrames = 15;
 // The rasters of pictures are let go, least recently drawn first, past this
 // many bytes (those drawn in the current frame stay).
 constexpr size_t kPictureBudgetBytes = size_t(64) << 20;
-// Drawn size over native size, per axis; an axis that cannot be told takes the other's (or 1).
-Vec2 drawnScales(Vec2 nativeSize, Vec2 drawnSize);
-// Whether a raster made at rasterScale still serves a picture drawn at drawn
-// (one axis), stretched, while the size settles.
-bool rasterServes(float rasterScale, float drawn);
 // Whether a raster `raster` pixels long is drawn one texel per pixel for a
 // draw `drawn` pixels long: within a pixel.
 bool rasterFits(int raster, float drawn);
-// The raster size for scales, kept within [1, maxSide] per side (shrunk with its shape).
-void rasterSize(Vec2 nativeSize, Vec2 scale, int maxSide, int& width, int& height);
 
 // DejaVu fonts live here (fonts-dejavu-core).
 inline constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";

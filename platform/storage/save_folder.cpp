@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/log/log.h"
-#include "platform/storage/sqlite_prefs.h"
 
 namespace engine {
 
@@ -42,16 +40,6 @@ bool makeFolders(const std::string& path, std::string& why) {
         return false;
     }
     return true;
-}
-
-std::unique_ptr<Prefs> openSettings(const std::string& saveFolder, Log& log) {
-    std::string why;
-    if (!makeFolders(saveFolder, why)) {
-        log.error("the save folder " + (saveFolder.empty() ? std::string("(none)") : saveFolder) + " cannot be used (" + why +
-                  "); settings last only for this run");
-        return std::make_unique<MemoryPrefs>();
-    }
-    return std::make_unique<SqlitePrefs>(saveFolder + "/settings.sqlite", &log);
 }
 
 }  // namespace engine

@@ -18,7 +18,9 @@ std::string defaultSaveFolder();
 bool makeFolders(const std::string& path, std::string& why);
 
 // The store of a run: settings.sqlite in the save folder, or (with a logged
-// error) a store in memory when the folder cannot be made.
+// error) a store in memory when the folder cannot be made
+// (open_settings.cpp). The browser build keeps it in the page's local
+// storage instead (platform/web/web_store.cpp).
 std::unique_ptr<Prefs> openSettings(const std::string& saveFolder, Log& log);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/time/frame_clock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 namespace engine {
@@ -23,6 +24,14 @@ double FrameClock::next() {
     if (measured_) dt = std::clamp(std::chrono::duration<double>(now - lastFrame_).count(), 0.0, 0.25);
     lastFrame_ = now;
     return dt;
+}
+
+double FrameClock::given(double realSeconds) {
+    if (!started_) {
+        started_ = true;
+        return 0;
+    }
+    return std::isfinite(realSeconds) ? std::clamp(realSeconds, 0.0, 0.25) : 0.0;
 }
 
 }  // namespace engine

@@ -24,6 +24,10 @@ public:
     // The real step of the next frame, after waiting for its time when paced;
     // the first frame (start-up, at time 0) has a step of 0.
     double next();
+    // The real step of the next frame when the caller keeps the time (a
+    // browser's animation frames): `realSeconds` since the last one, bounded
+    // as a measured step is; the first frame's is 0 all the same.
+    double given(double realSeconds);
 
 private:
     using Clock = std::chrono::steady_clock;

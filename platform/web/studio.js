@@ -1,0 +1,766 @@
+// The page's side of the web back end (prepended to the build's JavaScript):
+// drawing on the canvas (WebGL, or the 2D canvas with ?draw=2d), pictures and
+// fonts decoded by the browser before the first frame, input queued for the
+// game's next frame, Web Audio, the store in local storage, full screen.
+// The C++ side reaches it through library_studio.js.
+(function () {
+  'use strict';
+  var query = new URLSearchParams(location.search);
+  var canvas = Module.canvas || document.getElementById('canvas');
+  var studio = (Module.studio = { canvas: canvas, query: query });
+  // Figures the browser test reads: time to the first drawn frame, frame times.
+  var figures = (studio.figures = { firstFrameMs: null, completeFrameMs: null, frames: 0, stepMs: [], drawer: null, startedMs: performance.now() });
+
+  // ---- canvas size ---------------------------------------------------------
+
+  // Device pixels of the canvas: its CSS size times the device pixel ratio.
+  function fitCanvas() {
+    var dpr = Math.min(window.devicePixelRatio || 1, 4);
+    var w = Math.max(1, Math.round(canvas.clientWidth * dpr));
+    var h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+  }
+  fitCanvas();
+
+  // ---- drawing: WebGL ------------------------------------------------------
+
+  function glDrawer() {
+    var gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false, preserveDrawingBuffer: false });
+    if (!gl) return null;
+    var vs = 'attribute vec2 p; attribute vec2 t; attribute vec4 c; uniform vec2 size; varying vec2 vt; varying vec4 vc;' +
+      'void main() { vt = t; vc = c; gl_Position = vec4(p / size * 2.0 - 1.0, 0.0, 1.0); }';
+    var fs = 'precision mediump float; uniform sampler2D tex; varying vec2 vt; varying vec4 vc;' +
+      'void main() { gl_FragColor = texture2D(tex, vt) * vc; }';
+    function shader(type, src) {
+      var s = gl.createShader(type);
+      gl.shaderSource(s, src);
+      gl.compileShader(s);
+      if (!gl.getShaderParameter(s, gl.COMPILE_STATUS)) throw new Error(gl.getShaderInfoLog(s));
+      return s;
+    }
+    var prog = gl.createProgram();
+    gl.attachShader(prog, shader(gl.VERTEX_SHADER, vs));
+    gl.attachShader(prog, shader(gl.FRAGMENT_SHADER, fs));
+    gl.linkProgram(prog);
+    if (!gl.getProgramParameter(prog, gl.LINK_STATUS)) return null;
+    gl.useProgram(prog);
+    var uSize = gl.getUniformLocation(prog, 'size');
+    var aP = gl.getAttribLocation(prog, 'p'), aT = gl.getAttribLocation(prog, 't'), aC = gl.getAttribLocation(prog, 'c');
+    var FLOATS = 8, MAXV = 6 * 4096;
+    var verts = new Float32Array(MAXV * FLOATS);
+    var buf = gl.createBuffer();
+    gl.bindBuffer(gl.ARRAY_BUFFER, buf);
+    gl.bufferData(gl.ARRAY_BUFFER, verts.byteLength, gl.DYNAMIC_DRAW);
+    gl.enableVertexAttribArray(aP);
+    gl.enableVertexAttribArray(aT);
+    gl.enableVertexAttribArray(aC);
+    gl.vertexAttribPointer(aP, 2, gl.FLOAT, false, FLOATS * 4, 0);
+    gl.vertexAttribPointer(aT, 2, gl.FLOAT, false, FLOATS * 4, 8);
+    gl.vertexAttribPointer(aC, 4, gl.FLOAT, false, FLOATS * 4, 16);
+    gl.enable(gl.BLEND);
+    // Straight alpha over what is there; the canvas itself stays opaque.
+    gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+
+    var textures = [];
+    function makeTex(nearest) {
+      var t = gl.createTexture();
+      gl.bindTexture(gl.TEXTURE_2D, t);
+      var f = nearest ? gl.NEAREST : gl.LINEAR;
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, f);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, f);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      return t;
+    }
+    var white = makeTex(true);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array([255, 255, 255, 255]));
+
+    var count = 0, bound = null, W = 1, H = 1, clips = [];
+    function flush() {
+      if (!count) return;
+      gl.bindTexture(gl.TEXTURE_2D, bound || white);
+      gl.bufferSubData(gl.ARRAY_BUFFER, 0, verts.subarray(0, count * FLOATS));
+      gl.drawArrays(gl.TRIANGLES, 0, count);
+      count = 0;
+    }
+    function use(id, n) {
+      var t = id ? textures[id] && textures[id].tex : null;
+      if (id && !t) return false;
+      if (t !== bound || count + n > MAXV) {
+        flush();
+        bound = t;
+      }
+      return true;
+    }
+    function vertex(x, y, u, v, r, g, b, a) {
+      var o = count++ * FLOATS;
+      verts[o] = x; verts[o + 1] = y; verts[o + 2] = u; verts[o + 3] = v;
+      verts[o + 4] = r; verts[o + 5] = g; verts[o + 6] = b; verts[o + 7] = a;
+    }
+    function scissorTo(c) {
+      if (!c) {
+        gl.disable(gl.SCISSOR_TEST);
+        return;
+      }
+      gl.enable(gl.SCISSOR_TEST);
+      gl.scissor(c[0], c[1], Math.max(0, c[2] - c[0]), Math.max(0, c[3] - c[1]));
+    }
+    function upload(id, source, nearest) {
+      var t = textures[id] ? textures[id].tex : makeTex(nearest);
+      gl.bindTexture(gl.TEXTURE_2D, t);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+      bound = null;
+      textures[id] = { tex: t };
+      return true;
+    }
+    return {
+      name: 'webgl',
+      begin: function () {
+        fitCanvas();
+        W = canvas.width; H = canvas.height;
+        gl.viewport(0, 0, W, H);
+        gl.uniform2f(uSize, W, H);
+        clips = [];
+        scissorTo(null);
+        gl.clearColor(0, 0, 0, 1);
+        gl.clear(gl.COLOR_BUFFER_BIT);
+      },
+      clear: function (x, y, w, h, r, g, b) {
+        flush();
+        var c = [Math.round(x), Math.round(y), Math.round(x + w), Math.round(y + h)];
+        var top = clips[clips.length - 1];
+        if (top) c = [Math.max(c[0], top[0]), Math.max(c[1], top[1]), Math.min(c[2], top[2]), Math.min(c[3], top[3])];
+        if (c[2] <= c[0] || c[3] <= c[1]) return;
+        scissorTo(c);
+        gl.clearColor(r, g, b, 1);
+        gl.clear(gl.COLOR_BUFFER_BIT);
+        scissorTo(top || null);
+      },
+      quad: function (id, F, p, t, r, g, b, a) {
+        if (!use(id, 6)) return;
+        var u0 = F[t], v0 = F[t + 1], u1 = F[t + 2], v1 = F[t + 3];
+        // lower-left, upper-left, upper-right, lower-right
+        vertex(F[p], F[p + 1], u0, v1, r, g, b, a);
+        vertex(F[p + 2], F[p + 3], u0, v0, r, g, b, a);
+        vertex(F[p + 4], F[p + 5], u1, v0, r, g, b, a);
+        vertex(F[p], F[p + 1], u0, v1, r, g, b, a);
+        vertex(F[p + 4], F[p + 5], u1, v0, r, g, b, a);
+        vertex(F[p + 6], F[p + 7], u1, v1, r, g, b, a);
+      },
+      triangles: function (id, F, p, n, r, g, b, a) {
+        for (var i = 0; i + 2 < n; i += 3) {
+          if (!use(id, 3)) return;
+          for (var k = 0; k < 3; k++) {
+            var o = p + (i + k) * 4;
+            vertex(F[o], F[o + 1], F[o + 2], F[o + 3], r, g, b, a);
+          }
+        }
+      },
+      pushClip: function (x, y, w, h) {
+        flush();
+        var c = [Math.round(x), Math.round(y), Math.round(x + w), Math.round(y + h)];
+        var top = clips[clips.length - 1];
+        if (top) c = [Math.max(c[0], top[0]), Math.max(c[1], top[1]), Math.min(c[2], top[2]), Math.min(c[3], top[3])];
+        clips.push(c);
+        scissorTo(c);
+      },
+      popClip: function () {
+        flush();
+        clips.pop();
+        scissorTo(clips[clips.length - 1] || null);
+      },
+      end: function () { flush(); },
+      finish: function () { var px = new Uint8Array(4); gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px); },
+      fromCanvas: function (id, c) { return upload(id, c, false); },
+      fromPixels: function (id, data, w, h, nearest) {
+        var t = makeTex(nearest);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, data);
+        bound = null;
+        textures[id] = { tex: t };
+        return true;
+      },
+      updatePixels: function (id, x, y, data, w, h) {
+        if (!textures[id]) return false;
+        flush();
+        gl.bindTexture(gl.TEXTURE_2D, textures[id].tex);
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, w, h, gl.RGBA, gl.UNSIGNED_BYTE, data);
+        bound = null;
+        return true;
+      },
+      has: function (id) { return !!textures[id]; },
+      release: function (id) {
+        if (!textures[id]) return;
+        flush();
+        gl.deleteTexture(textures[id].tex);
+        textures[id] = null;
+        bound = null;
+      },
+      read: function (heap, ptr, w, h) {
+        flush();
+        var rows = new Uint8Array(w * h * 4);
+        gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, rows);
+        for (var y = 0; y < h; y++) heap.set(rows.subarray((h - 1 - y) * w * 4, (h - y) * w * 4), ptr + y * w * 4);
+        return true;
+      },
+      maxSide: function () { return Math.min(8192, gl.getParameter(gl.MAX_TEXTURE_SIZE)); },
+      ownsCanvases: false,
+    };
+  }
+
+  // ---- drawing: 2D canvas --------------------------------------------------
+
+  function canvasDrawer() {
+    var ctx = canvas.getContext('2d', { alpha: false });
+    if (!ctx) return null;
+    var textures = [];  // { canvas, tinted: Map }
+    var W = 1, H = 1, depth = 0;
+    function css(r, g, b, a) { return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')'; }
+    // A tinted copy (multiplied colour, the picture's own alpha), kept per colour.
+    function tinted(t, r, g, b) {
+      if (r >= 1 && g >= 1 && b >= 1) return t.canvas;
+      var key = Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255);
+      var c = t.tinted.get(key);
+      if (c) return c;
+      c = document.createElement('canvas');
+      c.width = t.canvas.width; c.height = t.canvas.height;
+      var x = c.getContext('2d');
+      x.drawImage(t.canvas, 0, 0);
+      x.globalCompositeOperation = 'multiply';
+      x.fillStyle = css(r, g, b, 1);
+      x.fillRect(0, 0, c.width, c.height);
+      x.globalCompositeOperation = 'destination-in';
+      x.drawImage(t.canvas, 0, 0);
+      if (t.tinted.size > 16) t.tinted.clear();
+      t.tinted.set(key, c);
+      return c;
+    }
+    // Canvas rows run down: y is flipped here.
+    function path(F, p, n) {
+      ctx.beginPath();
+      for (var i = 0; i < n; i++) {
+        var x = F[p + i * 2], y = H - F[p + i * 2 + 1];
+        if (i) ctx.lineTo(x, y); else ctx.moveTo(x, y);
+      }
+      ctx.closePath();
+    }
+    return {
+      name: '2d',
+      begin: function () {
+        while (depth > 0) { ctx.restore(); depth--; }
+        fitCanvas();
+        W = canvas.width; H = canvas.height;
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = 1;
+        ctx.fillStyle = '#000';
+        ctx.fillRect(0, 0, W, H);
+        ctx.imageSmoothingEnabled = true;
+      },
+      clear: function (x, y, w, h, r, g, b) {
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = 1;
+        ctx.fillStyle = css(r, g, b, 1);
+        ctx.fillRect(Math.round(x), Math.round(H - y - h), Math.round(w), Math.round(h));
+      },
+      quad: function (id, F, p, t, r, g, b, a) {
+        ctx.globalAlpha = Math.min(1, a);
+        if (!id) {
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+          ctx.fillStyle = css(r, g, b, 1);
+          path(F, p, 4);
+          ctx.fill();
+          return;
+        }
+        var tex = textures[id];
+        if (!tex) return;
+        var img = tinted(tex, r, g, b);
+        var u0 = F[t], v0 = F[t + 1], u1 = F[t + 2], v1 = F[t + 3];
+        // The unit square onto the quad: (0,0) the upper-left corner, x to upper-right, y to lower-left.
+        var ll = [F[p], H - F[p + 1]], ul = [F[p + 2], H - F[p + 3]], ur = [F[p + 4], H - F[p + 5]], lr = [F[p + 6], H - F[p + 7]];
+        if (u1 < u0) { var s = ul; ul = ur; ur = s; s = ll; ll = lr; lr = s; var q = u0; u0 = u1; u1 = q; }
+        if (v1 < v0) { var s2 = ul; ul = ll; ll = s2; s2 = ur; ur = lr; lr = s2; var q2 = v0; v0 = v1; v1 = q2; }
+        var tw = img.width, th = img.height;
+        var sw = (u1 - u0) * tw, sh = (v1 - v0) * th;
+        if (!(sw > 0 && sh > 0)) return;
+        ctx.setTransform(ur[0] - ul[0], ur[1] - ul[1], ll[0] - ul[0], ll[1] - ul[1], ul[0], ul[1]);
+        ctx.drawImage(img, u0 * tw, v0 * th, sw, sh, 0, 0, 1, 1);
+      },
+      triangles: function (id, F, p, n, r, g, b, a) {
+        ctx.globalAlpha = Math.min(1, a);
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        var tex = id ? textures[id] : null;
+        if (id && !tex) return;
+        var pts = [];
+        for (var i = 0; i < n; i++) pts.push(F[p + i * 4], F[p + i * 4 + 1]);
+        var P = new Float32Array(pts);
+        if (!tex) {
+          ctx.fillStyle = css(r, g, b, 1);
+          ctx.beginPath();
+          for (var k = 0; k + 2 < n; k += 3) {
+            ctx.moveTo(P[k * 2], H - P[k * 2 + 1]);
+            ctx.lineTo(P[k * 2 + 2], H - P[k * 2 + 3]);
+            ctx.lineTo(P[k * 2 + 4], H - P[k * 2 + 5]);
+            ctx.closePath();
+          }
+          ctx.fill();
+          return;
+        }
+        // A textured fan (a radial fill): the whole picture through the triangles' outline.
+        var img = tinted(tex, r, g, b);
+        ctx.save();
+        ctx.beginPath();
+        for (var m = 0; m + 2 < n; m += 3) {
+          ctx.moveTo(P[m * 2], H - P[m * 2 + 1]);
+          ctx.lineTo(P[m * 2 + 2], H - P[m * 2 + 3]);
+          ctx.lineTo(P[m * 2 + 4], H - P[m * 2 + 5]);
+          ctx.closePath();
+        }
+        ctx.clip();
+        // The picture's corners from the first triangle's uv mapping (an affine map).
+        var o = p, x0 = F[o], y0 = H - F[o + 1], s0 = F[o + 2], t0 = F[o + 3];
+        var x1 = F[o + 4], y1 = H - F[o + 5], s1 = F[o + 6], t1 = F[o + 7];
+        var x2 = F[o + 8], y2 = H - F[o + 9], s2 = F[o + 10], t2 = F[o + 11];
+        var d = (s1 - s0) * (t2 - t0) - (s2 - s0) * (t1 - t0);
+        if (Math.abs(d) > 1e-9) {
+          var a11 = ((x1 - x0) * (t2 - t0) - (x2 - x0) * (t1 - t0)) / d, a12 = ((x2 - x0) * (s1 - s0) - (x1 - x0) * (s2 - s0)) / d;
+          var a21 = ((y1 - y0) * (t2 - t0) - (y2 - y0) * (t1 - t0)) / d, a22 = ((y2 - y0) * (s1 - s0) - (y1 - y0) * (s2 - s0)) / d;
+          var ex = x0 - a11 * s0 - a12 * t0, ey = y0 - a21 * s0 - a22 * t0;
+          ctx.setTransform(a11, a21, a12, a22, ex, ey);
+          ctx.drawImage(img, 0, 0, 1, 1);
+        }
+        ctx.restore();
+      },
+      pushClip: function (x, y, w, h) {
+        ctx.save();
+        depth++;
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.beginPath();
+        ctx.rect(Math.round(x), Math.round(H - y - h), Math.round(w), Math.round(h));
+        ctx.clip();
+      },
+      popClip: function () {
+        if (depth > 0) { ctx.restore(); depth--; }
+      },
+      end: function () {},
+      finish: function () { ctx.getImageData(0, 0, 1, 1); },
+      fromCanvas: function (id, c) { textures[id] = { canvas: c, tinted: new Map() }; return true; },
+      fromPixels: function (id, data, w, h) {
+        var c = document.createElement('canvas');
+        c.width = w; c.height = h;
+        c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(data), w, h), 0, 0);
+        textures[id] = { canvas: c, tinted: new Map() };
+        return true;
+      },
+      updatePixels: function (id, x, y, data, w, h) {
+        var t = textures[id];
+        if (!t) return false;
+        t.canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(data), w, h), x, y);
+        t.tinted.clear();
+        return true;
+      },
+      has: function (id) { return !!textures[id]; },
+      release: function (id) { textures[id] = null; },
+      read: function (heap, ptr, w, h) {
+        heap.set(ctx.getImageData(0, 0, w, h).data, ptr);
+        return true;
+      },
+      maxSide: function () { return 8192; },
+      ownsCanvases: true,
+    };
+  }
+
+  var draw = null;
+  if (query.get('draw') !== '2d') {
+    try { draw = glDrawer(); } catch (e) { console.warn('WebGL drawing failed, using the 2D canvas: ' + e); }
+  }
+  if (!draw) draw = canvasDrawer();
+  studio.draw = draw;
+  figures.drawer = draw.name;
+  var syncEachFrame = query.get('sync') === '1';  // for measuring: wait for the drawing to finish each frame
+
+  studio.endFrame = function () {
+    draw.end();
+    if (syncEachFrame) draw.finish();
+    if (figures.firstFrameMs === null) figures.firstFrameMs = performance.now();
+    // The loading note stays until a frame has every picture it asked for.
+    if (figures.completeFrameMs === null && pendingPictures === 0) {
+      figures.completeFrameMs = performance.now();
+      var loading = document.getElementById('loading');
+      if (loading) loading.remove();
+      setTimeout(decodeTheRest, 200);
+      studio.audio.decodeAll(sounds);
+    }
+  };
+  studio.frameTiming = function (ms) {
+    figures.frames++;
+    if (figures.stepMs.length < 20000) figures.stepMs.push(ms);
+  };
+
+  // ---- pictures and text ---------------------------------------------------
+
+  // Every picture file of the data, by path: decoded by the browser when
+  // first drawn (and the rest in the background once the game runs). A
+  // texture asked for before its picture is decoded stays clear until then,
+  // and is drawn into as soon as it is.
+  var pictures = new Map();  // path -> { img, ready, failed, waiting: [ {id, w, h} ] }
+  var pendingPictures = 0;
+  var waitingFor = new Map();  // texture id -> the picture it waits for
+  var sounds = [];
+  var scratch = document.createElement('canvas');
+  // Read back by the upload to WebGL: kept in memory, not on the GPU.
+  var scratchContext = scratch.getContext('2d', { willReadFrequently: true });
+  function rasterCanvas(w, h) {
+    var c = draw.ownsCanvases ? document.createElement('canvas') : scratch;
+    c.width = w; c.height = h;
+    var x = c === scratch ? scratchContext : c.getContext('2d');
+    x.clearRect(0, 0, w, h);
+    return [c, x];
+  }
+  // The browser rasterises the picture (SVG art at exactly this size).
+  function raster(id, img, w, h) {
+    var cx = rasterCanvas(w, h);
+    cx[1].imageSmoothingQuality = 'high';
+    if (img) cx[1].drawImage(img, 0, 0, w, h);
+    return draw.fromCanvas(id, cx[0]);
+  }
+  function decode(path, p) {
+    if (p.started) return;
+    p.started = true;
+    var bytes = FS.readFile(path);
+    var type = /\.svg$/i.test(path) ? 'image/svg+xml' : 'image/png';
+    var img = new Image();
+    img.src = URL.createObjectURL(new Blob([bytes], { type: type }));
+    img.decode().then(function () {
+      p.img = img;
+      p.ready = true;
+    }, function () {
+      p.failed = true;
+      console.warn('cannot decode picture ' + path);
+    }).then(function () {
+      p.waiting.forEach(function (t) {
+        waitingFor.delete(t.id);
+        raster(t.id, p.img, t.w, t.h);
+      });
+      pendingPictures -= p.waiting.length;
+      p.waiting = [];
+    });
+  }
+  studio.picture = function (id, path, w, h) {
+    var p = pictures.get(path);
+    if (!p) return false;
+    if (p.ready || p.failed) return raster(id, p.img, w, h);
+    raster(id, null, 1, 1);
+    p.waiting.push({ id: id, w: w, h: h });
+    waitingFor.set(id, p);
+    pendingPictures++;
+    decode(path, p);
+    return true;
+  };
+  // A texture let go before its picture came is not drawn into (its id may be reused).
+  studio.releaseTexture = function (id) {
+    var p = waitingFor.get(id);
+    if (p) {
+      waitingFor.delete(id);
+      p.waiting = p.waiting.filter(function (t) { return t.id !== id; });
+      pendingPictures--;
+    }
+    draw.release(id);
+  };
+  function decodeTheRest() {
+    var left = [];
+    pictures.forEach(function (p, path) { if (!p.started) left.push(path); });
+    (function next() {
+      if (!left.length) return;
+      var path = left.shift();
+      decode(path, pictures.get(path));
+      setTimeout(next, 4);  // a few at a time, between the game's frames
+    })();
+  }
+
+  var fonts = new Set();
+  studio.fontKnown = function (name) { return fonts.has(name); };
+  var measurer = document.createElement('canvas').getContext('2d');
+  // White text on a clear background, lines broken at '\n' and, with a wrap
+  // width, between words; the line height is the font's own.
+  studio.text = function (id, font, px, wrap, align, text) {
+    var spec = px + 'px "' + font + '"';
+    measurer.font = spec;
+    var lines = [];
+    text.split('\n').forEach(function (para) {
+      if (!wrap) { lines.push(para); return; }
+      var words = para.split(' '), line = '';
+      for (var i = 0; i < words.length; i++) {
+        var next = line ? line + ' ' + words[i] : words[i];
+        if (line && measurer.measureText(next).width > wrap) {
+          lines.push(line);
+          line = words[i];
+        } else {
+          line = next;
+        }
+      }
+      lines.push(line);
+    });
+    var m = measurer.measureText('Hg');
+    var ascent = Math.ceil(m.fontBoundingBoxAscent || px * 0.93), descent = Math.ceil(m.fontBoundingBoxDescent || px * 0.24);
+    var lineH = ascent + descent;
+    var widths = lines.map(function (l) { return measurer.measureText(l).width; });
+    var w = Math.ceil(Math.max.apply(null, widths.concat([0])));
+    if (wrap) w = Math.min(w, Math.max(wrap, 1));
+    var h = lineH * lines.length;
+    if (w < 1 || h < 1 || lines.join('').trim() === '') return null;
+    var cx = rasterCanvas(w, h), x = cx[1];
+    x.font = spec;
+    x.fillStyle = '#fff';
+    x.textBaseline = 'alphabetic';
+    for (var k = 0; k < lines.length; k++) {
+      var lx = align === 1 ? (w - widths[k]) / 2 : align === 2 ? w - widths[k] : 0;
+      x.fillText(lines[k], lx, k * lineH + ascent);
+    }
+    if (!draw.fromCanvas(id, cx[0])) return null;
+    return [w, h];
+  };
+
+  function tight(heap, ptr, w, h, stride) {
+    if (stride === w * 4) return heap.subarray(ptr, ptr + w * h * 4);
+    var out = new Uint8Array(w * h * 4);
+    for (var y = 0; y < h; y++) out.set(heap.subarray(ptr + y * stride, ptr + y * stride + w * 4), y * w * 4);
+    return out;
+  }
+  studio.pixelTexture = function (id, heap, ptr, w, h, stride, nearest) { return draw.fromPixels(id, tight(heap, ptr, w, h, stride), w, h, !!nearest); };
+  studio.updatePixels = function (id, x, y, heap, ptr, w, h, stride) { return draw.updatePixels(id, x, y, tight(heap, ptr, w, h, stride), w, h); };
+
+  // ---- input ---------------------------------------------------------------
+
+  var queue = [];  // six numbers a record: kind, then its values
+  var MAX_QUEUED = 4096;
+  function push(kind, a, b, c, d) {
+    if (queue.length / 6 >= MAX_QUEUED) return;
+    queue.push(kind, a || 0, b || 0, c || 0, d || 0, 0);
+  }
+  studio.takeEvents = function (heap, at, max) {
+    var n = Math.min(max, queue.length / 6);
+    for (var i = 0; i < n * 6; i++) heap[at + i] = queue[i];
+    queue.splice(0, n * 6);
+    return n;
+  };
+  function canvasPoint(e) {
+    var r = canvas.getBoundingClientRect();
+    var sx = canvas.width / (r.width || 1), sy = canvas.height / (r.height || 1);
+    return [(e.clientX - r.left) * sx, canvas.height - (e.clientY - r.top) * sy];
+  }
+  var down = new Set();
+  function pointer(kind, e) {
+    var touch = e.pointerType === 'touch' ? 1 : 0;
+    if (kind === 0) {
+      if (!touch && e.button !== 0) return;
+      down.add(e.pointerId);
+      try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+    } else if (!down.has(e.pointerId)) {
+      if (kind === 2 || touch) return;  // a mouse moving with no button down still moves the pointer
+    }
+    if (kind === 2) down.delete(e.pointerId);
+    var p = canvasPoint(e);
+    push(kind, p[0], p[1], e.pointerId, touch);
+  }
+  canvas.addEventListener('pointerdown', function (e) { e.preventDefault(); pointer(0, e); userGesture(); });
+  canvas.addEventListener('pointermove', function (e) { pointer(1, e); });
+  canvas.addEventListener('pointerup', function (e) { e.preventDefault(); pointer(2, e); userGesture(); });
+  canvas.addEventListener('pointercancel', function (e) { pointer(2, e); });
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  // No page scrolling, zooming or text selection under a finger.
+  canvas.addEventListener('touchstart', function (e) { e.preventDefault(); }, { passive: false });
+  canvas.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+
+  var KEYS = { Escape: 1, BrowserBack: 2, GoBack: 2, ArrowLeft: 3, ArrowRight: 4, ArrowUp: 5, ArrowDown: 6, Enter: 7, ' ': 8 };
+  window.addEventListener('keydown', function (e) {
+    var k = KEYS[e.key];
+    if (k) e.preventDefault();
+    push(3, k || 0, e.repeat ? 1 : 0);
+    userGesture();
+  });
+  window.addEventListener('keyup', function (e) { push(4, KEYS[e.key] || 0); });
+  // The browser's back (button, gesture) is the game's back key: an entry of
+  // our own in the history takes it, and is put back each time.
+  if (history.pushState) {
+    history.pushState({ studio: 1 }, '');
+    window.addEventListener('popstate', function () {
+      push(3, 2, 0);
+      push(4, 2);
+      history.pushState({ studio: 1 }, '');
+    });
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (!Module.calledRun || !Module._web_page_hidden) return;
+    if (document.visibilityState === 'hidden') Module._web_page_hidden(0); else Module._web_page_shown();
+  });
+  window.addEventListener('pagehide', function () { if (Module._web_page_hidden) Module._web_page_hidden(1); });
+
+  // ---- full screen, keeping awake ------------------------------------------
+
+  var wantFull = query.get('fullscreen') === '1';
+  function fullElement() { return document.fullscreenElement || document.webkitFullscreenElement; }
+  function enterFull() {
+    var el = document.documentElement, req = el.requestFullscreen || el.webkitRequestFullscreen;
+    if (!req) return;
+    try {
+      var p = req.call(el);
+      if (p && p.then) p.then(function () { wantFull = false; }, function () { wantFull = true; });
+      else wantFull = false;
+    } catch (e) { wantFull = true; }
+  }
+  // Browsers go full screen only from a tap or key: a request between taps waits for the next one.
+  function userGesture() {
+    studio.audio.unlock();
+    if (wantFull && !fullElement()) enterFull();
+  }
+  studio.setFullScreen = function (on) {
+    if (on) {
+      if (fullElement()) return;
+      wantFull = true;
+      enterFull();
+    } else {
+      wantFull = false;
+      var exit = document.exitFullscreen || document.webkitExitFullscreen;
+      if (fullElement() && exit) exit.call(document);
+    }
+  };
+  var wakeLock = null;
+  studio.keepAwake = function (on) {
+    if (on && !wakeLock && navigator.wakeLock) {
+      navigator.wakeLock.request('screen').then(function (l) { wakeLock = l; }, function () {});
+    } else if (!on && wakeLock) {
+      wakeLock.release();
+      wakeLock = null;
+    }
+  };
+  studio.screenInfo = function () {
+    fitCanvas();
+    var dpr = Math.min(window.devicePixelRatio || 1, 4);
+    return [canvas.width, canvas.height, Math.round(screen.width * dpr), Math.round(screen.height * dpr), fullElement() ? 1 : 0, 0];
+  };
+
+  // ---- sound ---------------------------------------------------------------
+
+  studio.audio = (function () {
+    var AC = window.AudioContext || window.webkitAudioContext;
+    var ctx = null, buffers = new Map(), voices = new Map(), next = 0;
+    function context() {
+      if (!ctx && AC) {
+        try { ctx = new AC(); } catch (e) { ctx = null; }
+      }
+      return ctx;
+    }
+    function start(v) {
+      var buf = buffers.get(v.path);
+      if (!(buf instanceof AudioBuffer) || v.src) return;
+      var src = ctx.createBufferSource();
+      src.buffer = buf;
+      src.loop = v.loop;
+      src.connect(v.gain);
+      src.onended = function () { if (!v.loop) voices.delete(v.id); };
+      src.start();
+      v.src = src;
+    }
+    return {
+      // Every sound file decoded once, while the page loads (the context may still be suspended).
+      decodeAll: function (files) {
+        var c = context();
+        if (!c) return Promise.resolve();
+        return Promise.all(files.map(function (f) {
+          var bytes = FS.readFile(f);
+          var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+          return new Promise(function (resolve) {
+            c.decodeAudioData(copy, function (b) { buffers.set(f, b); resolve(); }, function () { console.warn('cannot decode ' + f); resolve(); });
+          }).then(function () {
+            voices.forEach(function (v) { if (v.path === f && v.loop) start(v); });
+          });
+        }));
+      },
+      unlock: function () {
+        var c = context();
+        if (c && c.state !== 'running') c.resume();
+      },
+      play: function (path, loop, volume) {
+        var c = context();
+        if (!c) return -1;
+        // Before the first touch the context is held: a one-off sound would
+        // come late in a burst, so only looping ones wait for it.
+        if (c.state !== 'running' && !loop) return -1;
+        var id = next++;
+        var gain = c.createGain();
+        gain.gain.value = volume;
+        gain.connect(c.destination);
+        var v = { id: id, path: path, loop: loop, gain: gain, src: null };
+        voices.set(id, v);
+        start(v);
+        return id;
+      },
+      stop: function (id) {
+        var v = voices.get(id);
+        if (!v) return;
+        voices.delete(id);
+        if (v.src) try { v.src.stop(); } catch (e) {}
+        v.gain.disconnect();
+      },
+      volume: function (id, volume) {
+        var v = voices.get(id);
+        if (v) v.gain.gain.value = volume;
+      },
+    };
+  })();
+
+  // ---- the store -----------------------------------------------------------
+
+  studio.storeRead = function (key) {
+    try { return window.localStorage.getItem(key); } catch (e) { return null; }
+  };
+  studio.storeWrite = function (key, text) {
+    try {
+      window.localStorage.setItem(key, text);
+      return true;
+    } catch (e) {
+      return (e && e.name ? e.name + ': ' : '') + (e && e.message ? e.message : 'local storage refused the write');
+    }
+  };
+
+  // ---- start-up ------------------------------------------------------------
+
+  studio.runEnded = function (code) {
+    var note = document.getElementById('ended');
+    if (note) note.hidden = false;
+    figures.exitCode = code;
+  };
+
+  function filesUnder(dir, test, out) {
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = dir + '/' + name;
+      if (FS.isDir(FS.stat(path).mode)) filesUnder(path, test, out);
+      else if (test.test(name)) out.push(path);
+    });
+    return out;
+  }
+  function loadFont(name) {
+    var bytes = FS.readFile('/fonts/' + name + '.ttf');
+    var face = new FontFace(name, bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
+    return face.load().then(function (f) { document.fonts.add(f); fonts.add(name); }, function () { console.warn('cannot load font ' + name); });
+  }
+
+  Module.onRuntimeInitialized = function () {
+    figures.runtimeMs = performance.now();
+    filesUnder('/data', /\.(svg|png)$/i, []).forEach(function (path) { pictures.set(path, { img: null, ready: false, failed: false, started: false, waiting: [] }); });
+    var fontNames = FS.readdir('/fonts').filter(function (n) { return /\.ttf$/.test(n); }).map(function (n) { return n.replace(/\.ttf$/, ''); });
+    sounds = filesUnder('/data', /\.(wav|ogg)$/i, []);
+    Promise.all(fontNames.map(loadFont)).then(function () {
+      figures.fontsMs = performance.now();
+      var args = [];
+      if (query.get('scene')) args.push('--scene', query.get('scene'));
+      if (query.get('seed')) args.push('--seed', query.get('seed'));
+      Module.callMain(args);
+    });
+  };
+})();

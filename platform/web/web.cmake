@@ -1,0 +1,71 @@
+# The browser build (./web.sh): the engine and the game compiled by emscripten
+# with the page's back end (platform/web/) in place of SDL. Nothing from the
+# desktop's system include folder is on the include path: the one header-only
+# library (nlohmann-json) is copied from its Debian package into the build.
+# Where the desktop links a system library, the web build links a file of
+# platform/web/ that implements the same interface:
+#   SQLite store (storage/open_settings.cpp, sqlite_prefs.cpp) -> web_store.cpp (local storage)
+#   libpng (image/png.cpp)                                     -> png_web.cpp (uncompressed PNG)
+#   getifaddrs, posix_spawn (services/system_services.cpp)     -> web_services.cpp
+#   SDL2 window, drawing, sound, events (platform/sdl/)        -> web_stage, web_renderer, web_audio
+
+set(TATTOO_NLOHMANN_HEADERS /usr/include/nlohmann CACHE PATH "The Debian package's nlohmann-json headers (nlohmann-json3-dev)")
+if(NOT EXISTS ${TATTOO_NLOHMANN_HEADERS}/json.hpp)
+  message(FATAL_ERROR "nlohmann/json.hpp not found in ${TATTOO_NLOHMANN_HEADERS}: apt-get install nlohmann-json3-dev")
+endif()
+set(WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${WEB_INCLUDE})
+file(COPY ${TATTOO_NLOHMANN_HEADERS} DESTINATION ${WEB_INCLUDE})
+
+set(TATTOO_WEB_FONTS /usr/share/fonts/truetype/dejavu CACHE PATH "The game's fonts (fonts-dejavu-core), shipped as web fonts")
+set(WEB_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
+file(MAKE_DIRECTORY ${WEB_FONT_DIR})
+foreach(font DejaVuSans DejaVuSans-Bold)
+  if(NOT EXISTS ${TATTOO_WEB_FONTS}/${font}.ttf)
+    message(FATAL_ERROR "${font}.ttf not found in ${TATTOO_WEB_FONTS}: apt-get install fonts-dejavu-core")
+  endif()
+  file(COPY ${TATTOO_WEB_FONTS}/${font}.ttf DESTINATION ${WEB_FONT_DIR})
+endforeach()
+
+set(WEB_FLAGS -fwasm-exceptions)
+# The compat <coroutine> (platform/web/compat) reaches the library's experimental names.
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-deprecated-experimental-coroutine ${WEB_FLAGS})
+
+file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "platform/sdl/")
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "platform/storage/(sqlite_prefs|open_settings)\\.cpp$")
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "platform/image/png\\.cpp$")
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "platform/services/system_services\\.cpp$")
+add_library(engine STATIC ${WEB_ENGINE_SOURCES})
+target_include_directories(engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${WEB_INCLUDE})
+# Where the C++ library of this emscripten lacks a C++20 header.
+target_include_directories(engine SYSTEM PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/compat)
+# The data folder is packaged at /data of the page's file system.
+target_compile_definitions(engine PUBLIC TATTOO_SOURCE_DIR="" TATTOO_HAVE_WEB=1)
+
+file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
+  state/*.cpp gameplay/*.cpp screens/*.cpp components/*.cpp ads/*.cpp shop/*.cpp game/game_registry.cpp)
+add_library(game STATIC ${WEB_GAME_SOURCES})
+target_link_libraries(game PUBLIC engine)
+
+set(WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/platform/web)
+add_executable(tattoo-studio game/web_main.cpp)
+target_link_libraries(tattoo-studio PRIVATE game)
+set_target_properties(tattoo-studio PROPERTIES SUFFIX ".js")
+target_link_options(tattoo-studio PRIVATE
+  ${WEB_FLAGS}
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB
+  -sINVOKE_RUN=0
+  -sEXIT_RUNTIME=0
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_web_page_hidden','_web_page_shown','_web_point_of','_web_scene_name','_web_is_active','_web_pref']"
+  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','ccall']"
+  "SHELL:--js-library ${WEB_DIR}/library_studio.js"
+  "SHELL:--pre-js ${WEB_DIR}/studio.js"
+  "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data@/data"
+  "SHELL:--preload-file ${WEB_FONT_DIR}@/fonts"
+  "SHELL:--exclude-file *.md")
+set_property(TARGET tattoo-studio APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/library_studio.js ${WEB_DIR}/studio.js)
+add_custom_command(TARGET tattoo-studio POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html)
