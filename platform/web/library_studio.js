@@ -24,6 +24,7 @@ mergeInto(LibraryManager.library, {
   web_update_texture: function (id, x, y, ptr, w, h, stride) { return Module.studio.updatePixels(id, x, y, HEAPU8, ptr, w, h, stride) ? 1 : 0; },
   web_release_texture: function (id) { Module.studio.releaseTexture(id); },
   web_read_pixels: function (ptr, w, h) { return Module.studio.draw.read(HEAPU8, ptr, w, h) ? 1 : 0; },
+  web_rasterise_picture: function (path, w, h, ptr) { return Module.studio.rasterise(UTF8ToString(path), w, h, HEAPU8, ptr); },
   web_max_texture_side: function () { return Module.studio.draw.maxSide(); },
   web_take_events: function (out, max) { return Module.studio.takeEvents(HEAPF32, out >> 2, max); },
   web_screen_info: function (out) {

@@ -383,6 +383,13 @@
   var syncEachFrame = query.get('sync') === '1';  // for measuring: wait for the drawing to finish each frame
 
   studio.endFrame = function () {
+    if (captureNext) {
+      var w = canvas.width, h = canvas.height, px = new Uint8Array(w * h * 4), resolve = captureNext;
+      captureNext = null;
+      draw.read(px, 0, w, h);
+      lastFrame = { width: w, height: h, pixels: px };
+      resolve({ width: w, height: h });
+    }
     draw.end();
     if (syncEachFrame) draw.finish();
     if (figures.firstFrameMs === null) figures.firstFrameMs = performance.now();
@@ -469,6 +476,21 @@
       pendingPictures--;
     }
     draw.release(id);
+  };
+  // A picture as pixels, at once if the browser has decoded it.
+  studio.rasterise = function (path, w, h, heap, ptr) {
+    var p = pictures.get(path);
+    if (!p) return 0;
+    if (p.failed) return -2;
+    if (!p.ready) {
+      decode(path, p);
+      return -1;
+    }
+    scratch.width = w; scratch.height = h;
+    scratchContext.clearRect(0, 0, w, h);
+    scratchContext.drawImage(p.img, 0, 0, w, h);
+    heap.set(scratchContext.getImageData(0, 0, w, h).data, ptr);
+    return 1;
   };
   function decodeTheRest() {
     var left = [];
@@ -725,6 +747,58 @@
     } catch (e) {
       return (e && e.name ? e.name + ': ' : '') + (e && e.message ? e.message : 'local storage refused the write');
     }
+  };
+
+  // ---- what the browser test asks (tests/web) ------------------------------
+
+  // Canvas pixels (y up) to the page's CSS pixels (y down), where a tap lands.
+  function toPage(x, y) {
+    var r = canvas.getBoundingClientRect();
+    return { x: r.left + x / canvas.width * r.width, y: r.top + (canvas.height - y) / canvas.height * r.height };
+  }
+  function pointFrom(fn, arg) {
+    var out = _malloc(8);
+    try {
+      var ok = arg === undefined ? fn(out) : fn(arg, out);
+      return ok ? toPage(HEAPF32[out >> 2], HEAPF32[(out >> 2) + 1]) : null;
+    } finally {
+      _free(out);
+    }
+  }
+  function withString(text, fn) {
+    var n = lengthBytesUTF8(text) + 1, p = _malloc(n);
+    stringToUTF8(text, p, n);
+    try { return fn(p); } finally { _free(p); }
+  }
+  studio.test = {
+    // Where an object (a scene path, as scripts name it) is on the page; null when it is not on screen.
+    pointOf: function (path) { return withString(path, function (p) { return pointFrom(Module._web_point_of, p); }); },
+    colliderPoint: function (path) { return withString(path, function (p) { return pointFrom(Module._web_collider_point, p); }); },
+    adClosePoint: function () { return pointFrom(Module._web_ad_close_point); },
+    scene: function () { return UTF8ToString(Module._web_scene_name()); },
+    active: function (path) { return withString(path, function (p) { return Module._web_is_active(p) === 1; }); },
+    pref: function (key, fallback) { return withString(key, function (p) { return Module._web_pref(p, fallback === undefined ? -1 : fallback); }); },
+    // The pixels of the next frame the game draws, rows top to bottom, RGBA.
+    nextFrame: function () {
+      return new Promise(function (resolve) { captureNext = resolve; });
+    },
+  };
+  var captureNext = null, lastFrame = null;
+  // In the frame captured by nextFrame: the colour at a page point, and how much of it is drawn.
+  studio.test.pixelAt = function (pageX, pageY) {
+    var r = canvas.getBoundingClientRect(), f = lastFrame;
+    var x = Math.min(f.width - 1, Math.max(0, Math.floor((pageX - r.left) / r.width * f.width)));
+    var y = Math.min(f.height - 1, Math.max(0, Math.floor((pageY - r.top) / r.height * f.height)));
+    var o = (y * f.width + x) * 4;
+    return [f.pixels[o], f.pixels[o + 1], f.pixels[o + 2]];
+  };
+  studio.test.frameSummary = function () {
+    var f = lastFrame, px = f.pixels, lit = 0, colours = new Set();
+    for (var i = 0; i < px.length; i += 4) {
+      if (px[i] + px[i + 1] + px[i + 2] > 24) lit++;
+      colours.add((px[i] >> 4) << 8 | (px[i + 1] >> 4) << 4 | (px[i + 2] >> 4));
+    }
+    return { width: f.width, height: f.height, litShare: lit / (px.length / 4), colours: colours.size };
   };
 
   // ---- start-up ------------------------------------------------------------

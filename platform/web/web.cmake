@@ -44,7 +44,7 @@ target_include_directories(engine SYSTEM PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/plat
 target_compile_definitions(engine PUBLIC TATTOO_SOURCE_DIR="" TATTOO_HAVE_WEB=1)
 
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
-  state/*.cpp gameplay/*.cpp screens/*.cpp components/*.cpp ads/*.cpp shop/*.cpp game/game_registry.cpp)
+  state/*.cpp gameplay/*.cpp screens/*.cpp components/*.cpp ads/*.cpp shop/*.cpp game/game_registry.cpp game/game_setup.cpp)
 add_library(game STATIC ${WEB_GAME_SOURCES})
 target_link_libraries(game PUBLIC engine)
 
@@ -59,7 +59,7 @@ target_link_options(tattoo-studio PRIVATE
   -sINITIAL_MEMORY=64MB
   -sINVOKE_RUN=0
   -sEXIT_RUNTIME=0
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_web_page_hidden','_web_page_shown','_web_point_of','_web_scene_name','_web_is_active','_web_pref']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_web_page_hidden','_web_page_shown','_web_point_of','_web_scene_name','_web_is_active','_web_pref','_web_ad_close_point','_web_collider_point']"
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','ccall']"
   "SHELL:--js-library ${WEB_DIR}/library_studio.js"
   "SHELL:--pre-js ${WEB_DIR}/studio.js"

@@ -27,6 +27,8 @@ int web_update_texture(uint32_t texture, int x, int y, const uint8_t* rgba, int 
 void web_release_texture(uint32_t texture);
 int web_read_pixels(uint8_t* rgba, int width, int height);  // rows top to bottom
 int web_max_texture_side();
+// A picture of the data as RGBA rows (top first) of that size: 1, or -1 not decoded yet, -2 undecodable, 0 unknown.
+int web_rasterise_picture(const char* path, int width, int height, uint8_t* rgba);
 
 // Input queued by the page's event handlers since the last call: records of
 // six numbers (kind, then its values; see studio.js). Returns how many.

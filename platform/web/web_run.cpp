@@ -9,8 +9,11 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
 #include "platform/runner/runner.h"
 #include "platform/web/web_js.h"
+#include "platform/web/web_pictures.h"
 #include "platform/web/web_stage.h"
 
 namespace engine {
@@ -46,6 +49,12 @@ EM_BOOL onAnimationFrame(double nowMs, void*) {
 }  // namespace
 
 void addWebRunHooks(RunHooks& hooks) {
+    // Pictures the game composes (a kept tattoo) are drawn by the browser too.
+    auto before = hooks.onEngineReady;
+    hooks.onEngineReady = [before](Engine& engine, const RunOptions& o) {
+        engine.services().pictures = makeWebPictureRaster();
+        if (before) before(engine, o);
+    };
     hooks.makeWindow = [](Engine& engine, const RunOptions&) -> std::unique_ptr<FrameStage> { return std::make_unique<WebStage>(engine); };
     hooks.screenshot = [](Engine& engine, const std::string& file, std::string& why) {
         WebStage* stage = WebStage::of(engine);
@@ -121,4 +130,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_is_active(const char* path) {
 extern "C" EMSCRIPTEN_KEEPALIVE int web_pref(const char* key, int fallback) {
     if (!engine::gRun || !key) return fallback;
     return engine::gRun->engine().prefs().getInt(key, fallback);
+}
+
+// The close control of the full-screen ad covering the game, if one does.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_ad_close_point(float* xy) {
+    if (!engine::gRun || !engine::gRun->engine().services().ads) return 0;
+    for (const auto& o : engine::gRun->engine().services().ads->onScreen())
+        if (o.fullScreen) {
+            xy[0] = o.close.x + o.close.width / 2;
+            xy[1] = o.close.y + o.close.height / 2;
+            return 1;
+        }
+    return 0;
+}
+
+// The middle of an object's box collider on the canvas (the tattoo machine's
+// grip, as the built-in player takes it).
+extern "C" EMSCRIPTEN_KEEPALIVE int web_collider_point(const char* path, float* xy) {
+    using namespace engine;
+    if (!gRun || !path) return 0;
+    Engine& e = gRun->engine();
+    GameObject* o = e.find(path);
+    BoxCollider2D* collider = o ? o->getComponent<BoxCollider2D>() : nullptr;
+    Camera* cam = Camera::main(e);
+    if (!collider || !cam || !o->activeInHierarchy()) return 0;
+    Box2 box = collider->worldBox();
+    Vec2 at = cam->worldToScreen({(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, 0});
+    xy[0] = at.x;
+    xy[1] = at.y;
+    return 1;
 }

@@ -1,0 +1,254 @@
+// The browser build in Debian's chromium, driven by playwright-core, at a
+// phone's landscape size with touch: the start-up screen draws, the ad
+// question is answered by a tap, the main menu and a level open, the tattoo
+// machine follows a finger, and what the game stored is there after a reload.
+// Run by tools/web_check.sh (which builds the game first): node --test.
+// TATTOO_WEB_BUILD_DIR: the build (default build-web); TATTOO_CHROMIUM: the browser.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const buildDir = path.resolve(repo, process.env.TATTOO_WEB_BUILD_DIR || 'build-web');
+const shots = path.join(repo, 'docs/screenshots');
+const executablePath = process.env.TATTOO_CHROMIUM || '/usr/bin/chromium';
+const figuresFile = process.env.TATTOO_WEB_FIGURES || path.join(buildDir, 'browser-figures.json');
+
+let server, baseUrl, browser, context, page, cdp;
+const figures = {};
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const p = spawn(process.execPath, [path.join(repo, 'tools/web_serve.mjs'), '--dir', buildDir, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    let out = '';
+    p.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/Open (http:\/\/127\.0\.0\.1:\d+\/)/);
+      if (m) resolve({ p, url: m[1] });
+    });
+    p.on('exit', (code) => reject(new Error(`the server ended (${code}): ${out}`)));
+  });
+}
+
+// Waits until fn (run in the page) returns something true; the last value, or a clear failure.
+async function until(what, fn, arg, seconds = 30) {
+  try {
+    const handle = await page.waitForFunction(fn, arg, { timeout: seconds * 1000, polling: 100 });
+    return await handle.jsonValue();
+  } catch (e) {
+    const scene = await page.evaluate(() => (window.Module && Module.studio && Module.studio.test ? Module.studio.test.scene() : '(not running)')).catch(() => '?');
+    throw new Error(`timed out after ${seconds} s waiting for ${what} (open scene: ${scene})`);
+  }
+}
+
+const pointOf = (p) => page.evaluate((q) => Module.studio.test.pointOf(q), p);
+const active = (p) => page.evaluate((q) => Module.studio.test.active(q), p);
+const pref = (k) => page.evaluate((q) => Module.studio.test.pref(q, -1), k);
+
+async function tapObject(p) {
+  const at = await until(`${p} on screen`, (q) => Module.studio.test.active(q) && Module.studio.test.pointOf(q), p);
+  await page.touchscreen.tap(at.x, at.y);
+  return at;
+}
+
+// Closes a full-screen house ad, if one covers the game (they come with the loading screens).
+async function closeAdIfShown() {
+  const at = await page.evaluate(() => Module.studio.test.adClosePoint());
+  if (at) await page.touchscreen.tap(at.x, at.y);
+  return !!at;
+}
+
+// Taps an object until a scene opens (a full-screen ad may come up first and take the tap).
+async function tapIntoScene(p, name, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  while ((await page.evaluate(() => Module.studio.test.scene())) !== name) {
+    if (Date.now() > deadline) throw new Error(`tapping ${p} did not open ${name} in ${seconds} s`);
+    if (!(await closeAdIfShown())) {
+      const at = await page.evaluate((q) => Module.studio.test.active(q) && Module.studio.test.pointOf(q), p);
+      if (at) await page.touchscreen.tap(at.x, at.y);
+    }
+    await page.waitForTimeout(1500);
+  }
+}
+
+async function waitForScene(name, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    if ((await page.evaluate(() => Module.studio.test.scene())) === name) return;
+    if (Date.now() > deadline) throw new Error(`the scene ${name} did not open in ${seconds} s (open: ${await page.evaluate(() => Module.studio.test.scene())})`);
+    await closeAdIfShown();
+    await page.waitForTimeout(250);
+  }
+}
+
+async function frame() {
+  await page.evaluate(() => Module.studio.test.nextFrame());
+  return page.evaluate(() => Module.studio.test.frameSummary());
+}
+const pixelAt = (p) => page.evaluate((q) => Module.studio.test.pixelAt(q.x, q.y), p);
+
+async function openPage(query = '') {
+  await page.goto(baseUrl + query);
+  return until('the first complete frame', () => window.Module && Module.studio && Module.studio.figures.completeFrameMs !== null && Module.studio.figures, null, 60);
+}
+
+// A finger on the screen, through chromium's touch input (pointer events of type touch).
+async function touch(type, x, y) {
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(buildDir, 'tattoo-studio.wasm')), `no browser build in ${buildDir}: run ./web.sh --build-only`);
+  ({ p: server, url: baseUrl } = await startServer());
+  browser = await chromium.launch({ executablePath, args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'] });
+  context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  page = await context.newPage();
+  page.on('pageerror', (e) => console.log('page error:', e.message));
+  cdp = await context.newCDPSession(page);
+  fs.mkdirSync(shots, { recursive: true });
+});
+
+after(async () => {
+  fs.writeFileSync(figuresFile, JSON.stringify(figures, null, 2) + '\n');
+  await browser?.close();
+  server?.kill();
+});
+
+test('the start-up screen draws the ad question, and a tap answers it', async () => {
+  const f = await openPage();
+  figures.firstFrameMs = Math.round(f.firstFrameMs);
+  figures.completeFrameMs = Math.round(f.completeFrameMs);
+  figures.drawer = f.drawer;
+  assert.equal(f.drawer, 'webgl');
+  assert.equal(await page.evaluate(() => Module.studio.test.scene()), 'StartUp');
+  assert.ok(await active('Canvas/TermsPanel'), 'the ad question is up on a first start');
+
+  const s = await frame();
+  assert.deepEqual([s.width, s.height], [844, 390], 'the canvas is the page at the device pixel ratio');
+  assert.ok(s.litShare > 0.95, `the studio behind the question covers the screen (lit ${s.litShare})`);
+  assert.ok(s.colours > 40, `pictures, not a flat fill (${s.colours} colours)`);
+  const yes = await pointOf('Canvas/TermsPanel/Card/Yes');
+  const card = await pointOf('Canvas/TermsPanel/Card');
+  const [r, g, b] = await pixelAt({ x: yes.x - 32, y: yes.y });  // beside its label
+  assert.ok(g > r + 30 && b > r + 30, `the Yes button is teal (${r},${g},${b})`);
+  const paper = await pixelAt({ x: card.x, y: card.y - 70 });
+  assert.ok(paper.every((v) => v > 200), `the card is paper coloured (${paper})`);
+  await page.screenshot({ path: path.join(shots, 'web-startup-question.png') });
+
+  await tapObject('Canvas/TermsPanel/Card/Yes');
+  await until('the question to close', () => !Module.studio.test.active('Canvas/TermsPanel'));
+  assert.equal(await pref('userConsent'), 1);
+  assert.equal(await pref('TermsShown'), 1);
+});
+
+test('the studio loads into the main menu, and Play leads to a level', async () => {
+  await waitForScene('MainMenu', 40);
+  await page.waitForTimeout(500);
+  await closeAdIfShown();
+  await page.screenshot({ path: path.join(shots, 'web-menu.png') });
+  await tapIntoScene('Canvas/Buttons/Play', 'LevelSelection', 30);
+  // Its interstitial comes with the loading screen.
+  for (let i = 0; i < 10 && !(await closeAdIfShown()); i++) await page.waitForTimeout(300);
+  await page.waitForTimeout(1500);
+  assert.ok((await pref('Levels')) >= 1, 'the level selection stores the first open level');
+  await page.screenshot({ path: path.join(shots, 'web-levels.png') });
+  await tapIntoScene('Canvas/Levels/Level1', 'GamePlay', 30);
+});
+
+test('the tattoo machine follows a finger', async () => {
+  // Through the level's start as a player goes: the objective, a design, the sticker.
+  const deadline = Date.now() + 120000;
+  let machine = null;
+  while (!machine) {
+    assert.ok(Date.now() < deadline, 'the machine did not come out within two minutes');
+    await closeAdIfShown();
+    const next = await page.evaluate(() => {
+      const t = Module.studio.test;
+      if (t.active('Canvas/ObjectivePanel')) return 'Canvas/ObjectivePanel/Card/Close';
+      // A level's customer is booked in the appointment register: the one it picked.
+      if (t.active('Canvas/Register/Book/Footer/CallIn')) return 'Canvas/Register/Book/Footer/CallIn';
+      for (const p of ['Arm', 'Forearm', 'Shoulder', 'Back', 'Chest', 'Neck', 'Hand', 'Thigh', 'Calf', 'Ankle', 'Cheek'])
+        if (t.active('GameCanvas/BodySelectionPanel/BodyParts/' + p + '/StencilHolder/Stencil/Sticker')) return 'GameCanvas/BodySelectionPanel/BodyParts/' + p + '/StencilHolder/Stencil/Sticker';
+      for (const c of ['Flowers', 'Animals', 'Script', 'Tribal', 'Skulls', 'Hearts'])
+        if (t.active('Canvas/TattooSelectionPanel/Designs/' + c + '/Design0')) return 'Canvas/TattooSelectionPanel/Designs/' + c + '/Design0';
+      return null;
+    });
+    if (next) {
+      const at = await pointOf(next);
+      if (at) await page.touchscreen.tap(at.x, at.y);
+      await page.waitForTimeout(700);
+    } else {
+      await page.waitForTimeout(300);
+    }
+    if (await active('GameCanvas/TattooMachine')) {
+      await page.waitForTimeout(2500);  // it glides in
+      machine = await page.evaluate(() => Module.studio.test.colliderPoint('GameCanvas/TattooMachine'));
+    }
+  }
+  await page.screenshot({ path: path.join(shots, 'web-machine-ready.png') });
+
+  // Down on the machine, then a slow drag to the left and up, as a finger would.
+  const to = { x: machine.x - 160, y: machine.y - 40 };
+  await touch('touchStart', machine.x, machine.y);
+  for (let i = 1; i <= 30; i++) {
+    await touch('touchMove', machine.x + ((to.x - machine.x) * i) / 30, machine.y + ((to.y - machine.y) * i) / 30);
+    await page.waitForTimeout(33);
+  }
+  await page.waitForTimeout(300);
+  const held = await page.evaluate(() => Module.studio.test.colliderPoint('GameCanvas/TattooMachine'));
+  await page.screenshot({ path: path.join(shots, 'web-machine-dragged.png') });
+  await touch('touchEnd');
+  assert.ok(held, 'the machine is still on screen');
+  const moved = Math.hypot(held.x - machine.x, held.y - machine.y);
+  const off = Math.hypot(held.x - to.x, held.y - to.y);
+  assert.ok(moved > 100, `the machine moved with the finger (${moved.toFixed(0)} px)`);
+  assert.ok(off < 60, `and is under it (${off.toFixed(0)} px away)`);
+
+  // Frame times while the studio is busy (the figures of docs/web.md).
+  await page.evaluate(() => { Module.studio.figures.stepMs.length = 0; });
+  await page.waitForTimeout(3000);
+  const steps = await page.evaluate(() => Module.studio.figures.stepMs.slice().sort((a, b) => a - b));
+  figures.gameplayFrameMedianMs = +steps[Math.floor(steps.length / 2)].toFixed(2);
+  figures.gameplayFrameP90Ms = +steps[Math.floor(steps.length * 0.9)].toFixed(2);
+  figures.framesIn3s = steps.length;
+});
+
+test('what the game stored is there after a reload', async () => {
+  const levels = await pref('Levels');
+  await page.reload();
+  await until('the first complete frame after the reload', () => window.Module && Module.studio && Module.studio.figures.completeFrameMs !== null, null, 60);
+  await page.waitForTimeout(500);
+  assert.equal(await pref('TermsShown'), 1, 'the answer was kept');
+  assert.equal(await pref('userConsent'), 1);
+  assert.equal(await pref('Levels'), levels);
+  assert.equal(await active('Canvas/TermsPanel'), false, 'so the question is not asked again');
+  const stored = await page.evaluate(() => localStorage.getItem('tattoo-studio/settings'));
+  assert.match(stored, /"TermsShown":1/);
+  await page.screenshot({ path: path.join(shots, 'web-after-reload.png') });
+});
+
+test('a store the page cannot read is kept aside, and the game starts afresh', async () => {
+  // From a page of the same site without the game, whose leaving would flush the store over it.
+  await page.goto(baseUrl + 'no-game-here');
+  await page.evaluate(() => localStorage.setItem('tattoo-studio/settings', '{"settings": {"TermsShown": "yes"'));
+  await openPage();
+  await page.waitForTimeout(300);
+  assert.ok(await active('Canvas/TermsPanel'), 'a first start again: the question is asked');
+  const aside = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('tattoo-studio/settings.damaged-')));
+  assert.equal(aside.length, 1, 'the unreadable text is kept under a key of its own');
+  assert.equal(await page.evaluate((k) => localStorage.getItem(k), aside[0]), '{"settings": {"TermsShown": "yes"');
+});
+
+test('the 2D canvas drawer draws the same start-up screen', async () => {
+  const t0 = Date.now();
+  const f = await openPage('?draw=2d');
+  assert.equal(f.drawer, '2d');
+  const s = await frame();
+  assert.ok(s.litShare > 0.95 && s.colours > 40, `the studio is drawn (lit ${s.litShare}, ${s.colours} colours)`);
+  await page.screenshot({ path: path.join(shots, 'web-startup-2d.png') });
+  figures.reloadMs = Date.now() - t0;
+});
