@@ -147,6 +147,7 @@ BENCHMARK(RenderFrame)
     ->ArgNames({"w", "h", "synthetic"})
     ->Args({1280, 720, 0})
     ->Args({1920, 1080, 0})
+    ->Args({844, 390, 0})  // a phone held sideways, as the browser test draws
     ->Args({1280, 720, 1})
     ->Args({1920, 1080, 1})
     ->Unit(benchmark::kMillisecond)
@@ -154,12 +155,12 @@ BENCHMARK(RenderFrame)
 
 // A whole frame of the engine with drawing: steps, input and draw.
 void RenderEngineFrame(benchmark::State& state) {
-    RenderScene scene(1280, 720, true);
+    RenderScene scene(int(state.range(0)), int(state.range(1)), true);
     scene.engine.addStage(scene.stage.get());
     for (auto _ : state) scene.engine.frame(1.0 / 60);
     scene.engine.removeStage(scene.stage.get());
     state.SetLabel(scene.label);
 }
-BENCHMARK(RenderEngineFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderEngineFrame)->ArgNames({"w", "h"})->Args({1280, 720})->Args({844, 390})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -834,6 +834,7 @@
       var args = [];
       if (query.get('scene')) args.push('--scene', query.get('scene'));
       if (query.get('seed')) args.push('--seed', query.get('seed'));
+      if (query.get('autoplay') === '1') args.push('--autoplay');
       Module.callMain(args);
     });
   };
