@@ -29,7 +29,7 @@ mergeInto(LibraryManager.library, {
   web_take_events: function (out, max) { return Module.studio.takeEvents(HEAPF32, out >> 2, max); },
   web_screen_info: function (out) {
     var v = Module.studio.screenInfo();
-    for (var i = 0; i < 6; i++) HEAP32[(out >> 2) + i] = v[i];
+    for (var i = 0; i < 10; i++) HEAP32[(out >> 2) + i] = v[i] | 0;
   },
   web_set_full_screen: function (on) { Module.studio.setFullScreen(!!on); },
   web_keep_awake: function (on) { Module.studio.keepAwake(!!on); },

@@ -659,10 +659,18 @@
       wakeLock = null;
     }
   };
+  // The safe area: CSS's env(safe-area-inset-*) read off a probe, in canvas pixels.
+  var probe = document.createElement('div');
+  probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+  document.body.appendChild(probe);
   studio.screenInfo = function () {
     fitCanvas();
     var dpr = Math.min(window.devicePixelRatio || 1, 4);
-    return [canvas.width, canvas.height, Math.round(screen.width * dpr), Math.round(screen.height * dpr), fullElement() ? 1 : 0, 0];
+    var cs = getComputedStyle(probe), k = canvas.width / (canvas.clientWidth || 1);
+    var inset = function (side) { return Math.round((parseFloat(cs['padding' + side]) || 0) * k); };
+    return [canvas.width, canvas.height, Math.round(screen.width * dpr), Math.round(screen.height * dpr), fullElement() ? 1 : 0, 0,
+      inset('Left'), inset('Top'), inset('Right'), inset('Bottom')];
   };
 
   // ---- sound ---------------------------------------------------------------

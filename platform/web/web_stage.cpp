@@ -26,7 +26,7 @@ class PageScreen final : public Screen {
 public:
     explicit PageScreen(Log& log) : log_(log) {}
     ScreenInfo info() const override {
-        int v[6] = {};
+        int v[10] = {};
         web_screen_info(v);
         ScreenInfo s;
         s.width = std::max(1, v[0]);
@@ -34,6 +34,10 @@ public:
         s.displayWidth = std::max(1, v[2]);
         s.displayHeight = std::max(1, v[3]);
         s.fullScreen = v[4] != 0;
+        // The page's safe-area insets (CSS env(safe-area-inset-*): a notch, a home bar), left, top, right, bottom.
+        const int left = v[6], top = v[7], right = v[8], bottom = v[9];
+        if (left > 0 || top > 0 || right > 0 || bottom > 0)
+            s.safeArea = {float(left), float(bottom), float(std::max(1, s.width - left - right)), float(std::max(1, s.height - top - bottom))};
         return s;
     }
     void setFullScreen(bool fullScreen) override { web_set_full_screen(fullScreen); }
