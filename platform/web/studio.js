@@ -1,5 +1,5 @@
 // The page's side of the web back end (prepended to the build's JavaScript):
-// drawing on the canvas (WebGL, or the 2D canvas with ?draw=2d), pictures and
+// drawing on the canvas (the 2D canvas, or WebGL with ?draw=webgl), pictures and
 // fonts decoded by the browser before the first frame, input queued for the
 // game's next frame, Web Audio, the store in local storage, full screen.
 // The C++ side reaches it through library_studio.js.
@@ -373,8 +373,11 @@
     };
   }
 
+  // The 2D canvas by default: in headless chromium (no GPU) a whole frame
+  // took 3.7 ms with it against 20.8 ms with WebGL (tools/web_measure.mjs,
+  // docs/web.md); ?draw=webgl picks WebGL, which falls back to the 2D canvas.
   var draw = null;
-  if (query.get('draw') !== '2d') {
+  if (query.get('draw') === 'webgl') {
     try { draw = glDrawer(); } catch (e) { console.warn('WebGL drawing failed, using the 2D canvas: ' + e); }
   }
   if (!draw) draw = canvasDrawer();

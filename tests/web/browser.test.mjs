@@ -123,7 +123,7 @@ test('the start-up screen draws the ad question, and a tap answers it', async ()
   figures.firstFrameMs = Math.round(f.firstFrameMs);
   figures.completeFrameMs = Math.round(f.completeFrameMs);
   figures.drawer = f.drawer;
-  assert.equal(f.drawer, 'webgl');
+  assert.equal(f.drawer, '2d');
   assert.equal(await page.evaluate(() => Module.studio.test.scene()), 'StartUp');
   assert.ok(await active('Canvas/TermsPanel'), 'the ad question is up on a first start');
 
@@ -243,12 +243,12 @@ test('a store the page cannot read is kept aside, and the game starts afresh', a
   assert.equal(await page.evaluate((k) => localStorage.getItem(k), aside[0]), '{"settings": {"TermsShown": "yes"');
 });
 
-test('the 2D canvas drawer draws the same start-up screen', async () => {
+test('the WebGL drawer draws the same start-up screen', async () => {
   const t0 = Date.now();
-  const f = await openPage('?draw=2d');
-  assert.equal(f.drawer, '2d');
+  const f = await openPage('?draw=webgl');
+  assert.equal(f.drawer, 'webgl');
   const s = await frame();
   assert.ok(s.litShare > 0.95 && s.colours > 40, `the studio is drawn (lit ${s.litShare}, ${s.colours} colours)`);
-  await page.screenshot({ path: path.join(shots, 'web-startup-2d.png') });
+  await page.screenshot({ path: path.join(shots, 'web-startup-webgl.png') });
   figures.reloadMs = Date.now() - t0;
 });
