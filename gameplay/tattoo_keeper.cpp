@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/ui/graphic.h"
@@ -31,36 +32,57 @@ std::string pageName(const std::string& file) {
 void drawOver(engine::image::PngImage& dst, const engine::PixelBuffer& src, float x0, float y0, float w, float h) {
     const int xa = std::max(0, int(std::floor(x0))), xb = std::min(dst.width, int(std::ceil(x0 + w)));
     const int ya = std::max(0, int(std::floor(y0))), yb = std::min(dst.height, int(std::ceil(y0 + h)));
+    if (xa >= xb || ya >= yb) return;
+    // The columns' taps are the same on every row: worked out once.
+    struct Column {
+        int u0, u1;
+        float fu;
+        bool inside;
+    };
+    std::vector<Column> columns(size_t(xb - xa));
+    for (int x = xa; x < xb; ++x) {
+        const float u = (float(x) + 0.5f - x0) / w * float(src.width) - 0.5f;
+        Column& c = columns[size_t(x - xa)];
+        c.inside = !(u < -0.5f || u > float(src.width) - 0.5f);
+        c.u0 = std::clamp(int(std::floor(u)), 0, src.width - 1);
+        c.u1 = std::min(c.u0 + 1, src.width - 1);
+        c.fu = std::clamp(u - float(c.u0), 0.0f, 1.0f);
+    }
     for (int y = ya; y < yb; ++y) {
         const float v = (float(y) + 0.5f - y0) / h * float(src.height) - 0.5f;
         if (v < -0.5f || v > float(src.height) - 0.5f) continue;
         const int v0 = std::clamp(int(std::floor(v)), 0, src.height - 1), v1 = std::min(v0 + 1, src.height - 1);
         const float fv = std::clamp(v - float(v0), 0.0f, 1.0f);
-        for (int x = xa; x < xb; ++x) {
-            const float u = (float(x) + 0.5f - x0) / w * float(src.width) - 0.5f;
-            if (u < -0.5f || u > float(src.width) - 0.5f) continue;
-            const int u0 = std::clamp(int(std::floor(u)), 0, src.width - 1), u1 = std::min(u0 + 1, src.width - 1);
-            const float fu = std::clamp(u - float(u0), 0.0f, 1.0f);
+        const uint8_t* row0 = src.pixel(0, v0);
+        const uint8_t* row1 = src.pixel(0, v1);
+        uint8_t* d = dst.rgba.data() + (size_t(y) * size_t(dst.width) + size_t(xa)) * 4;
+        for (const Column& c : columns) {
+            uint8_t* out = d;
+            d += 4;
+            if (!c.inside) continue;
+            const uint8_t* p00 = row0 + size_t(c.u0) * 4;
+            const uint8_t* p10 = row0 + size_t(c.u1) * 4;
+            const uint8_t* p01 = row1 + size_t(c.u0) * 4;
+            const uint8_t* p11 = row1 + size_t(c.u1) * 4;
+            if ((p00[3] | p10[3] | p01[3] | p11[3]) == 0) continue;  // clear paper: nothing to draw
+            const float fu = c.fu;
             // Premultiplied while mixing, so clear paper does not darken the edges of the ink.
             float acc[4] = {0, 0, 0, 0};
-            const std::pair<const uint8_t*, float> taps[4] = {{src.pixel(u0, v0), (1 - fu) * (1 - fv)},
-                                                               {src.pixel(u1, v0), fu * (1 - fv)},
-                                                               {src.pixel(u0, v1), (1 - fu) * fv},
-                                                               {src.pixel(u1, v1), fu * fv}};
+            const std::pair<const uint8_t*, float> taps[4] = {
+                {p00, (1 - fu) * (1 - fv)}, {p10, fu * (1 - fv)}, {p01, (1 - fu) * fv}, {p11, fu * fv}};
             for (const auto& [p, k] : taps) {
                 const float a = float(p[3]) / 255.0f * k;
-                for (int c = 0; c < 3; ++c) acc[c] += float(p[c]) * a;
+                for (int ch = 0; ch < 3; ++ch) acc[ch] += float(p[ch]) * a;
                 acc[3] += a;
             }
             if (acc[3] <= 0) continue;
-            uint8_t* d = dst.rgba.data() + (size_t(y) * size_t(dst.width) + size_t(x)) * 4;
-            const float da = float(d[3]) / 255.0f;
+            const float da = float(out[3]) / 255.0f;
             const float outA = acc[3] + da * (1 - acc[3]);
-            for (int c = 0; c < 3; ++c) {
-                const float premul = acc[c] + float(d[c]) * da * (1 - acc[3]);
-                d[c] = uint8_t(std::clamp(premul / outA + 0.5f, 0.0f, 255.0f));
+            for (int ch = 0; ch < 3; ++ch) {
+                const float premul = acc[ch] + float(out[ch]) * da * (1 - acc[3]);
+                out[ch] = uint8_t(std::clamp(premul / outA + 0.5f, 0.0f, 255.0f));
             }
-            d[3] = uint8_t(std::clamp(outA * 255.0f + 0.5f, 0.0f, 255.0f));
+            out[3] = uint8_t(std::clamp(outA * 255.0f + 0.5f, 0.0f, 255.0f));
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/image/picture_raster.h"
+#include "platform/render/cached_picture_raster.h"
 #include "platform/runner/runner.h"
 
 namespace engine {
@@ -95,6 +96,9 @@ void addModuleRunHooks(RunHooks& hooks, const std::string& name) {
             module->hooks.onEngineReady(engine, o);
         else
             engine.services().pictures = std::make_unique<LazyPictureRaster>(module);
+        // A picture composed before, at that size, comes from the disk without the module's decoders.
+        engine.services().pictures =
+            std::make_unique<CachedPictureRaster>(std::move(engine.services().pictures), RasterDiskCache::defaultFolder());
         if (before) before(engine, o);
     };
     // Only offered to runs whose window the module made, so it is loaded by then.

@@ -16,7 +16,8 @@ struct RunHooks;
 //
 // and these hooks hand over to its makeWindow, screenshot and onEngineReady.
 // A run without a window gets a picture raster (Services::pictures) that
-// loads the module the first time the game composes a picture, from
+// loads the module the first time the game composes a picture the raster disk
+// cache does not hold yet (CachedPictureRaster), from
 //
 //     extern "C" engine::image::PictureRaster* tattoo_backend_make_picture_raster();
 //

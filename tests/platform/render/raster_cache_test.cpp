@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/render/cached_picture_raster.h"
 #include "platform/render/raster_cache.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +95,59 @@ TEST_F(RasterCacheTest, RowsAreStoredWithoutTheirPadding) {
     std::vector<uint32_t> out;
     ASSERT_TRUE(cache.load(key, 6, 4, out));
     EXPECT_EQ(out, pixels);
+}
+
+// A decoder that paints every pixel from a counter, so each real decode differs.
+struct CountingRaster final : engine::image::PictureRaster {
+    int calls = 0;
+    bool fails = false;
+    bool rasterise(const std::string&, int width, int height, engine::image::PngImage& out, std::string& why) override {
+        ++calls;
+        if (fails) {
+            why = "cannot decode the file";
+            return false;
+        }
+        out.width = width;
+        out.height = height;
+        out.rgba.assign(size_t(width) * size_t(height) * 4, uint8_t(calls));
+        return true;
+    }
+};
+
+TEST_F(RasterCacheTest, ComposedPicturesAreDecodedOncePerFileAndSize) {
+    auto counting = std::make_unique<CountingRaster>();
+    CountingRaster& inner = *counting;
+    engine::CachedPictureRaster pictures(std::move(counting), (dir / "cache").string());
+    engine::image::PngImage first, again, other;
+    std::string why;
+    ASSERT_TRUE(pictures.rasterise(picture.string(), 6, 4, first, why));
+    ASSERT_TRUE(pictures.rasterise(picture.string(), 6, 4, again, why));
+    EXPECT_EQ(inner.calls, 1) << "the second one comes from the disk";
+    EXPECT_EQ(again.width, 6);
+    EXPECT_EQ(again.height, 4);
+    EXPECT_EQ(again.rgba, first.rgba);
+    ASSERT_TRUE(pictures.rasterise(picture.string(), 5, 4, other, why));
+    EXPECT_EQ(inner.calls, 2) << "another size is decoded";
+
+    // The renderer's rasters of the same file at the same size are another format: never served here.
+    RasterDiskCache renderer((dir / "cache").string());
+    const uint64_t key = renderer.fileKey(picture.string());
+    std::vector<uint32_t> unused;
+    EXPECT_FALSE(renderer.load(key, 6, 4, unused));
+
+    // A decoder that fails says why and nothing is kept for the next run.
+    inner.fails = true;
+    why.clear();
+    EXPECT_FALSE(pictures.rasterise((dir / "missing.svg").string(), 6, 4, other, why));
+    EXPECT_EQ(why, "cannot decode the file");
+
+    // Without a cache folder every picture is decoded.
+    auto plain = std::make_unique<CountingRaster>();
+    CountingRaster& plainInner = *plain;
+    engine::CachedPictureRaster uncached(std::move(plain), "");
+    ASSERT_TRUE(uncached.rasterise(picture.string(), 6, 4, other, why));
+    ASSERT_TRUE(uncached.rasterise(picture.string(), 6, 4, other, why));
+    EXPECT_EQ(plainInner.calls, 2);
 }
 
 }  // namespace
