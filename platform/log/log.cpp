@@ -26,13 +26,23 @@ std::string Log::format(const LogEntry& e) {
     return std::string(clocks) + (e.level == LogEntry::Level::Error ? "error: " : "") + e.text;
 }
 
+void Log::flush() {
+    for (auto& s : sinks_) s->flush();
+}
+
 void StreamLogSink::write(const LogEntry& e) {
-    std::FILE* out = e.level == LogEntry::Level::Error ? errors_ : info_;
+    const bool error = e.level == LogEntry::Level::Error;
+    std::FILE* out = error ? errors_ : info_;
     if (!out) return;
     std::string line = Log::format(e);
     line += '\n';
+    if (error && info_ && info_ != out) std::fflush(info_);
     std::fwrite(line.data(), 1, line.size(), out);
-    std::fflush(out);
+    if (error) std::fflush(out);
+}
+
+void StreamLogSink::flush() {
+    if (info_) std::fflush(info_);
 }
 
 FileLogSink::FileLogSink(const std::string& path) { file_ = std::fopen(path.c_str(), "a"); }

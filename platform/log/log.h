@@ -22,6 +22,8 @@ class LogSink {
 public:
     virtual ~LogSink() = default;
     virtual void write(const LogEntry& entry) = 0;
+    // Hands on what write() buffered; the engine calls it at the end of every frame.
+    virtual void flush() {}
 };
 
 // The game log. Every entry keeps the text exactly as given; engine problems
@@ -35,6 +37,7 @@ public:
     void error(std::string text) { add(LogEntry::Level::Error, std::move(text)); }
     void addSink(std::shared_ptr<LogSink> sink) { sinks_.push_back(std::move(sink)); }
     void removeSink(const std::shared_ptr<LogSink>& sink);
+    void flush();
 
     // The most recent entries (a bounded window), oldest first.
     const std::deque<LogEntry>& recent() const { return recent_; }
@@ -54,10 +57,16 @@ private:
 };
 
 // Writes info entries to a stream (stdout in headless runs) and errors to another.
+// Info lines wait in the stream's buffer until flush() (the end of the frame):
+// a headless level writes thousands of lines, and a system call for each cost
+// a seventh of the run. An error line is written at once, after the info lines
+// before it, so the two streams keep their order on a shared terminal.
 class StreamLogSink : public LogSink {
 public:
     StreamLogSink(std::FILE* info, std::FILE* errors) : info_(info), errors_(errors) {}
+    ~StreamLogSink() override { flush(); }
     void write(const LogEntry& e) override;
+    void flush() override;
 
 private:
     std::FILE* info_;

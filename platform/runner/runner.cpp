@@ -333,6 +333,7 @@ int PreparedRun::finish(int code) {
     r.driver.reset();
     r.e->shutdown();
     r.e->prefs().flush();
+    r.e->log().flush();
     if (r.stage) r.e->removeStage(r.stage.get());
     return code;
 }

@@ -113,6 +113,7 @@ private:
 
     // Says why the run stopped early and what that means for its exit code.
     int report(const Outcome& o) {
+        e_.log().flush();  // what the run logged comes before why it stopped
         if (o.kind == Outcome::Kind::Failed) {
             if (o.command)
                 std::fprintf(cfg_.err, "%s:%d: %s: %s\n", script_->file.c_str(), o.command->line, o.command->source.c_str(), o.message.c_str());

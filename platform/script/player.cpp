@@ -141,8 +141,12 @@ Step ScriptPlayer::exec(const Command& c) {
         case K::PrefDel: e_.prefs().deleteKey(c.name); break;
         case K::PrefClear: e_.prefs().deleteAll(); break;
         case K::PrefFlush:
-            // The line comes only once the store says the write is durable; a failure logs its own error.
-            if (e_.prefs().flush()) e_.log().write("stored settings flushed");
+            // The line comes only once the store says the write is durable, and goes out at once (not
+            // at the frame's end): whoever reads it may hold the run to it. A failure logs its own error.
+            if (e_.prefs().flush()) {
+                e_.log().write("stored settings flushed");
+                e_.log().flush();
+            }
             break;
         case K::StateSet:
             try {
