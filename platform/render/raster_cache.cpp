@@ -74,25 +74,47 @@ uint64_t RasterDiskCache::fileKey(const std::string& path) {
 }
 
 bool RasterDiskCache::load(uint64_t key, int width, int height, std::vector<uint32_t>& pixels) {
-    if (folder_.empty() || key == 0 || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    pixels.resize(size_t(width) * size_t(height));
+    if (load(key, width, height, pixels.data(), size_t(width) * 4)) return true;
+    pixels.clear();
+    return false;
+}
+
+bool RasterDiskCache::load(uint64_t key, int width, int height, void* pixels, size_t pitch) {
+    const size_t row = size_t(width) * 4;
+    if (folder_.empty() || key == 0 || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !pixels || pitch < row) return false;
     const std::string path = pathOf(key, width, height);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         ++stats_.misses;
         return false;
     }
+    auto* out = static_cast<unsigned char*>(pixels);
     Header h{};
-    const size_t count = size_t(width) * size_t(height);
-    pixels.resize(count);
     bool ok = std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.width == uint32_t(width) &&
-              h.height == uint32_t(height) && h.key == key && std::fread(pixels.data(), 4, count, f) == count && std::fgetc(f) == EOF &&
-              hashBytes(pixels.data(), count * 4) == h.checksum;
+              h.height == uint32_t(height) && h.key == key;
+    uint64_t checksum = 0;
+    if (ok && pitch == row) {
+        // Rows without gaps: one read, and the checksum over them as stored.
+        ok = std::fread(out, row, size_t(height), f) == size_t(height);
+        if (ok) checksum = hashBytes(out, row * size_t(height));
+    } else if (ok) {
+        // The checksum runs over the rows as one sequence of bytes: gather
+        // them into one buffer first, then spread them out to the pitch.
+        std::vector<unsigned char> rows(row * size_t(height));
+        ok = std::fread(rows.data(), row, size_t(height), f) == size_t(height);
+        if (ok) {
+            checksum = hashBytes(rows.data(), rows.size());
+            for (int y = 0; y < height; ++y) std::memcpy(out + size_t(y) * pitch, rows.data() + size_t(y) * row, row);
+        }
+    }
+    ok = ok && std::fgetc(f) == EOF && checksum == h.checksum;
     std::fclose(f);
     if (!ok) {
         ++stats_.damaged;
         std::error_code ec;
         std::filesystem::remove(path, ec);
-        pixels.clear();
         return false;
     }
     ++stats_.hits;

@@ -33,6 +33,10 @@ public:
     // The pixels (width x height 32-bit pixels, rows without gaps) stored for
     // that key and size; false when there are none that can be trusted.
     bool load(uint64_t key, int width, int height, std::vector<uint32_t>& pixels);
+    // The same, read straight into memory the caller has (a texture's
+    // pixels), `pitch` bytes from one row to the next; on false its contents
+    // are undefined.
+    bool load(uint64_t key, int width, int height, void* pixels, size_t pitch);
     // Keeps them, `pitch` bytes from one row to the next; false when it could not.
     bool store(uint64_t key, int width, int height, const void* pixels, size_t pitch);
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +20,12 @@ class Log;
 // every play gets a voice id of its own, so stopping an old voice never stops
 // a newer sound that took over its channel. Volumes arrive final (the source
 // has applied master volume and mute), 0..1.
+//
+// A WAV file is read and checked when first played, and converted to the
+// device's format on a thread of the device's own (resampling the music
+// takes tens of milliseconds, which the first frame should not wait for).
+// Its voices start as soon as it is ready; until then they count as playing
+// and take stop and volume changes like any other.
 class SdlAudioDevice final : public AudioDevice {
 public:
     // The real device, or the silent one (and a single log line saying why)
@@ -29,17 +38,41 @@ public:
     void setVolume(int voice, float volume) override;
 
     bool playing(int voice) const;
-    size_t cachedSounds() const { return chunks_.size(); }
+    size_t cachedSounds() const;
+    // Waits until every sound asked for is converted and its voices started.
+    void finishDecoding();
 
 private:
-    explicit SdlAudioDevice(Log& log) : log_(log) {}
-    Mix_Chunk* chunkOf(const AudioClip& clip);
+    struct Sound;
+    struct Pending {
+        int voice;
+        Sound* sound;
+        bool loop;
+        float volume;
+    };
+
+    SdlAudioDevice(Log& log, int freq, unsigned format, int channels);
+    Sound* soundOf(const AudioClip& clip);
     int channelOf(int voice) const;
+    bool startVoice(int voice, Mix_Chunk* chunk, bool loop, float volume);
+    void tellLateFailures();
+    void convertLoop();
 
     Log& log_;
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: the file cannot be played (logged once)
-    std::vector<int> channelVoice_;                       // the voice each channel plays, -1 none
+    const int freq_;
+    const unsigned format_;
+    const int channels_;
+
+    mutable std::mutex mutex_;  // everything below; the converter thread starts voices too
+    std::condition_variable wake_, converted_;
+    std::unordered_map<std::string, std::unique_ptr<Sound>> sounds_;
+    std::vector<Sound*> queue_;  // waiting for conversion
+    size_t converting_ = 0;
+    std::vector<Pending> pending_;  // voices of sounds not converted yet
+    std::vector<int> channelVoice_;  // the voice each channel plays, -1 none
     int nextVoice_ = 0;
+    bool quit_ = false;
+    std::thread converter_;
 };
 
 }  // namespace engine

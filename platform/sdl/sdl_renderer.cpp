@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/log/log.h"
 #include "platform/render/raster_cache.h"
@@ -42,6 +44,22 @@ bool endsWithNoCase(const std::string& s, const char* suffix) {
 }
 
 bool finitePoint(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Whether ARGB8888 pixels are all opaque, and all one colour (the first).
+SdlRenderer::PixelTraits pixelTraits(const void* pixels, int pitch, int width, int height) {
+    SdlRenderer::PixelTraits t;
+    if (width <= 0 || height <= 0) return t;
+    t.first = *static_cast<const Uint32*>(pixels);
+    t.opaque = t.uniform = true;
+    for (int y = 0; (t.opaque || t.uniform) && y < height; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + size_t(y) * size_t(pitch));
+        for (int x = 0; x < width; ++x) {
+            t.opaque = t.opaque && (row[x] >> 24) == 0xff;
+            t.uniform = t.uniform && row[x] == t.first;
+        }
+    }
+    return t;
+}
 
 // A safe font name: a file name in the font folder, nothing that walks out of it.
 bool plainFontName(const std::string& name) {
@@ -153,31 +171,56 @@ TextureRef SdlRenderer::textureFromSurface(SDL_Surface* surface, bool checkOpaci
         surface = converted;
         if (!surface) return {};
     }
-    bool opaque = false, uniform = false;
-    Uint32 first = 0;
-    if (checkOpacity && surface->w > 0 && surface->h > 0 && SDL_LockSurface(surface) == 0) {
-        first = *static_cast<const Uint32*>(surface->pixels);
-        opaque = true;
-        uniform = true;
-        for (int y = 0; (opaque || uniform) && y < surface->h; ++y) {
-            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + size_t(y) * size_t(surface->pitch));
-            for (int x = 0; x < surface->w; ++x) {
-                opaque = opaque && (row[x] >> 24) == 0xff;
-                uniform = uniform && row[x] == first;
-            }
-        }
+    PixelTraits traits;
+    if (checkOpacity && SDL_LockSurface(surface) == 0) {
+        traits = pixelTraits(surface->pixels, surface->pitch, surface->w, surface->h);
         SDL_UnlockSurface(surface);
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);
     if (!t) return {};
-    TextureId id = addTexture(t, w, h);
+    return addPicture(t, w, h, traits);
+}
+
+TextureRef SdlRenderer::addPicture(SDL_Texture* texture, int width, int height, const PixelTraits& traits) {
+    TextureId id = addTexture(texture, width, height);
     Slot& slot = slots_[id - 1];
-    slot.opaque = opaque;
-    slot.uniform = uniform;
+    slot.opaque = traits.opaque;
+    slot.uniform = traits.uniform;
+    const Uint32 first = traits.first;
     slot.colour = {float((first >> 16) & 0xff) / 255, float((first >> 8) & 0xff) / 255, float(first & 0xff) / 255, float(first >> 24) / 255};
-    return {id, w, h};
+    return {id, width, height};
+}
+
+// A raster kept on disk, read without a pixel buffer of its own where the
+// renderer keeps texture pixels in memory (software: the texture is that
+// memory); other renderers get it through one upload. Empty when the cache
+// has none it can trust.
+TextureRef SdlRenderer::cachedPicture(uint64_t key, int width, int height) {
+    SDL_RendererInfo info{};
+    const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) return {};
+    bool ok = false;
+    PixelTraits traits;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (software && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+        ok = rasterCache_->load(key, width, height, pixels, size_t(pitch));
+        if (ok) traits = pixelTraits(pixels, pitch, width, height);
+        SDL_UnlockTexture(t);
+    } else if (!software) {
+        std::unique_ptr<Uint32[]> buffer(new (std::nothrow) Uint32[size_t(width) * size_t(height)]);
+        ok = buffer && rasterCache_->load(key, width, height, buffer.get(), size_t(width) * 4) &&
+             SDL_UpdateTexture(t, nullptr, buffer.get(), width * 4) == 0;
+        if (ok) traits = pixelTraits(buffer.get(), width * 4, width, height);
+    }
+    if (!ok) {
+        SDL_DestroyTexture(t);
+        return {};
+    }
+    return addPicture(t, width, height, traits);
 }
 
 // ---- frame ---------------------------------------------------------------
@@ -424,16 +467,8 @@ void SdlRenderer::applyClip() {
 TextureRef SdlRenderer::loadPicture(const Sprite& sprite, bool svg, Vec2 native, int width, int height, std::string& why) {
     ++pictureLoads_;
     const uint64_t key = rasterCache_ ? rasterCache_->fileKey(sprite.fullPath) : 0;
-    if (key) {
-        std::vector<uint32_t> pixels;
-        if (rasterCache_->load(key, width, height, pixels)) {
-            SDL_Surface* cached = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
-            if (cached) {
-                TextureRef ref = textureFromSurface(cached, true);
-                if (ref) return ref;
-            }
-        }
-    }
+    if (key)
+        if (TextureRef ref = cachedPicture(key, width, height)) return ref;
     SDL_Surface* surface = nullptr;
     if (svg) {
         SDL_RWops* src = SDL_RWFromFile(sprite.fullPath.c_str(), "rb");

@@ -89,6 +89,13 @@ public:
     };
     Stats stats() const;
 
+    // What a picture's pixels say about how it can be drawn.
+    struct PixelTraits {
+        bool opaque = false;   // no see-through pixel
+        bool uniform = false;  // every pixel the first one
+        uint32_t first = 0;    // ARGB8888
+    };
+
 private:
     struct Slot {
         SDL_Texture* texture = nullptr;
@@ -118,6 +125,8 @@ private:
     void dropTexture(TextureId id);
     SDL_Texture* textureOf(TextureId id) const;
     TextureRef textureFromSurface(SDL_Surface* surface, bool checkOpacity = false);
+    TextureRef addPicture(SDL_Texture* texture, int width, int height, const PixelTraits& traits);
+    TextureRef cachedPicture(uint64_t key, int width, int height);
     TextureRef loadPicture(const Sprite& sprite, bool svg, Vec2 nativeSize, int width, int height, std::string& why);
     TTF_Font* font(const std::string& name, int pixelSize);
     void warnOnce(const std::string& key, const std::string& message);

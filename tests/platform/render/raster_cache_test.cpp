@@ -95,6 +95,15 @@ TEST_F(RasterCacheTest, RowsAreStoredWithoutTheirPadding) {
     std::vector<uint32_t> out;
     ASSERT_TRUE(cache.load(key, 6, 4, out));
     EXPECT_EQ(out, pixels);
+
+    // Read back into rows 7 pixels apart (a texture's pitch): the padding is left alone.
+    std::vector<uint32_t> texture(7 * 4, 0x12345678);
+    ASSERT_TRUE(cache.load(key, 6, 4, texture.data(), 7 * 4));
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) EXPECT_EQ(texture[size_t(y * 7 + x)], pixels[size_t(y * 6 + x)]) << x << "," << y;
+        EXPECT_EQ(texture[size_t(y * 7 + 6)], 0x12345678u);
+    }
+    EXPECT_FALSE(cache.load(key, 6, 4, texture.data(), 5 * 4)) << "rows closer than a row";
 }
 
 // A decoder that paints every pixel from a counter, so each real decode differs.

@@ -221,6 +221,34 @@ TEST_F(Sound, VoicesPlayStopAndNeverStopALaterSound) {
     EXPECT_EQ(logLines("bad.wav"), 1);
 }
 
+TEST_F(Sound, VoicesOfASoundStillConvertingStartWhenItIsReady) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto device = engine::SdlAudioDevice::open(e.log());
+    auto* sdl = dynamic_cast<engine::SdlAudioDevice*>(device.get());
+    ASSERT_NE(sdl, nullptr);
+    writeWav(dir / "music.wav", 20);  // 22 kHz mono: resampled for the device, which takes a while
+    auto music = e.assets().get<engine::AudioClip>("music.wav");
+
+    int kept = sdl->play(*music, true, 0.5f);
+    int stopped = sdl->play(*music, true, 0.5f);
+    int quiet = sdl->play(*music, true, 0.5f);
+    ASSERT_GE(kept, 0);
+    ASSERT_GE(stopped, 0);
+    EXPECT_TRUE(sdl->playing(kept)) << "a voice waiting for its sound counts as playing";
+    sdl->stop(stopped);
+    sdl->setVolume(quiet, 0);
+    EXPECT_FALSE(sdl->playing(stopped));
+    sdl->finishDecoding();
+    EXPECT_TRUE(sdl->playing(kept));
+    EXPECT_TRUE(sdl->playing(quiet));
+    EXPECT_FALSE(sdl->playing(stopped)) << "stopped before its sound was ready: never starts";
+    EXPECT_EQ(sdl->cachedSounds(), 1u);
+    // Once converted, a play starts at once.
+    int later = sdl->play(*music, false, 1);
+    EXPECT_TRUE(sdl->playing(later));
+    EXPECT_EQ(logLines("cannot be played"), 0);
+}
+
 TEST_F(Sound, NoSoundCardMeansTheSilentDeviceAndOneLine) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     auto device = engine::SdlAudioDevice::open(e.log());
