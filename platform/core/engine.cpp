@@ -355,8 +355,10 @@ void Engine::destroyPending() {
         for (auto& h : comps) {
             Component* c = h.get();
             if (!c) continue;
-            auto& list = c->object_->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; }), list.end());
+            GameObject& owner = *c->object_;
+            owner.components_.erase(std::remove_if(owner.components_.begin(), owner.components_.end(), [c](auto& u) { return u.get() == c; }),
+                                    owner.components_.end());
+            owner.componentsChanged();
         }
         for (auto& h : objects) {
             GameObject* o = h.get();

@@ -105,6 +105,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     c.object_ = this;
     c.type_ = engine_->registry().find(std::type_index(typeid(c)));
     components_.push_back(std::move(component));
+    componentsChanged();
     engine_->componentAdded(c);
     return c;
 }

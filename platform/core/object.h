@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -92,9 +93,16 @@ public:
     }
     template <class T>
     T* getComponent() const {
+        // Components ask their object for the same sibling every frame, and a
+        // failing dynamic_cast compares type names: the last answer is kept
+        // until the object's components change.
+        if (lookedUpType_ == &typeid(T)) return static_cast<T*>(lookedUp_);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookedUpType_ = &typeid(T);
+        lookedUp_ = found;
+        return found;
     }
     template <class T>
     std::vector<T*> getComponents() const {
@@ -138,6 +146,10 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // getComponent's last answer; forgotten whenever components_ changes.
+    mutable const std::type_info* lookedUpType_ = nullptr;
+    mutable void* lookedUp_ = nullptr;
+    void componentsChanged() { lookedUpType_ = nullptr; }
 };
 
 template <class T>

@@ -190,3 +190,25 @@ TEST_F(Lifecycle, WorldTransformsComposeAndInvert) {
 }
 
 }  // namespace
+
+namespace {
+
+// getComponent keeps its last answer: it must follow every change of the object's components.
+TEST_F(Lifecycle, GetComponentFollowsComponentsAddedAndDestroyed) {
+    auto& o = e.createObject("o");
+    EXPECT_EQ(o.getComponent<Recorder>(), nullptr);
+    Recorder& first = add(o, "first");
+    EXPECT_EQ(o.getComponent<Recorder>(), &first) << "a component added after a lookup that found none";
+    EXPECT_EQ(o.getComponent<StartsOnly>(), nullptr);
+    Recorder& second = add(o, "second");
+    EXPECT_EQ(o.getComponent<Recorder>(), &first) << "the first in the object's order";
+    EXPECT_EQ(o.getComponent<engine::Component>(), &first) << "asked for a base class";
+    e.requestDestroy(first);
+    e.frame(0);
+    EXPECT_EQ(o.getComponent<Recorder>(), &second) << "not the destroyed one";
+    e.requestDestroy(second);
+    e.frame(0);
+    EXPECT_EQ(o.getComponent<Recorder>(), nullptr);
+}
+
+}  // namespace
