@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "platform/log/log.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/graphic.h"
+#include "platform/core/read_file.h"
 
 namespace engine {
 
@@ -103,12 +102,10 @@ float shape(AnimationClip::Curve c, float u) {
     return u;
 }
 
-std::string readFile(const std::string& path, const std::string& shown) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AssetError(shown + ": cannot open the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+std::string readClipFile(const std::string& path, const std::string& shown) {
+    std::string text;
+    if (engine::readFile(path, text) != FileRead::Ok) throw AssetError(shown + ": cannot open the file");
+    return text;
 }
 
 std::string stem(const std::string& file) {
@@ -138,7 +135,7 @@ std::array<float, 4> AnimationClip::Track::sample(float t) const {
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::load(const std::string& file, AssetCache& cache, const nlohmann::json&) {
-    const std::string text = readFile(cache.fullPath(file), file);
+    const std::string text = readClipFile(cache.fullPath(file), file);
     json j;
     try {
         j = json::parse(text);

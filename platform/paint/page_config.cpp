@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <numbers>
-#include <sstream>
 
 #include "platform/paint/raster.h"
+#include "platform/core/read_file.h"
 
 namespace engine::paint {
 
@@ -185,14 +184,15 @@ PageConfig parsePageConfig(const nlohmann::json& root, const std::string& source
 }
 
 PageConfig loadPageConfig(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw PageConfigError(path + ": cannot open file");
-    std::stringstream text;
-    text << file.rdbuf();
-    if (file.bad()) throw PageConfigError(path + ": cannot read file");
+    std::string text;
+    switch (readFile(path, text)) {
+        case FileRead::CannotOpen: throw PageConfigError(path + ": cannot open file");
+        case FileRead::CannotRead: throw PageConfigError(path + ": cannot read file");
+        case FileRead::Ok: break;
+    }
     json root;
     try {
-        root = json::parse(text.str());
+        root = json::parse(text);
     } catch (const json::parse_error& e) {
         throw PageConfigError(path + ": invalid JSON: " + e.what());
     }

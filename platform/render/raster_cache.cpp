@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include "platform/core/read_file.h"
 
 namespace engine {
 
@@ -64,11 +64,8 @@ uint64_t RasterDiskCache::fileKey(const std::string& path) {
     auto it = keys_.find(path);
     if (it != keys_.end()) return it->second;
     uint64_t key = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.bad()) key = hashBytes(bytes.data(), bytes.size(), hashBytes(kMagic, sizeof kMagic)) | 1;  // never 0
-    }
+    std::string bytes;
+    if (readFile(path, bytes) == FileRead::Ok) key = hashBytes(bytes.data(), bytes.size(), hashBytes(kMagic, sizeof kMagic)) | 1;  // never 0
     keys_.emplace(path, key);
     return key;
 }

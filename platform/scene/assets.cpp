@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <fstream>
-#include <sstream>
+#include "platform/core/read_file.h"
 
 namespace engine {
 
@@ -19,11 +19,8 @@ std::string AssetCache::fullPath(const std::string& relative) const {
 }
 
 static std::string readHead(const std::string& path, size_t bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AssetError(path + ": cannot open file");
-    std::string data(bytes, '\0');
-    in.read(data.data(), std::streamsize(bytes));
-    data.resize(size_t(in.gcount()));
+    std::string data;
+    if (readFile(path, data, bytes) == FileRead::CannotOpen) throw AssetError(path + ": cannot open file");
     return data;
 }
 
@@ -146,10 +143,8 @@ double wavLength(const std::string& path) {
 
 // Length of an Ogg Vorbis stream: last page's granule position / sample rate.
 double oggLength(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string d = ss.str();
+    std::string d;
+    readFile(path, d);
     size_t id = d.find("\x01vorbis");
     if (d.compare(0, 4, "OggS") != 0 || id == std::string::npos || id + 16 > d.size()) throw AssetError(path + ": not an Ogg Vorbis file");
     uint32_t rate = le32(d, id + 12);

@@ -2,14 +2,13 @@
 #include <cctype>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
 #include "platform/core/engine.h"
 #include "platform/core/operation_args.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/core/read_file.h"
 
 // Reads scene files, and the prefab files their objects instance, into a
 // detached object tree. docs/scenes.md is the format; the notes here are about
@@ -150,15 +149,13 @@ public:
                   std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("_-/. ").find(c) != std::string_view::npos; });
         if (!ok) fail(where, json(name).dump() + " is not a prefab name (a file under prefabs/, without .json)");
         std::string file = "prefabs/" + name + ".json";
-        std::ifstream in(engine_.dataPath(file), std::ios::binary);
-        if (!in) {
+        std::string text;
+        if (readFile(engine_.dataPath(file), text) != FileRead::Ok) {
             std::string near = closestName(name, prefabNames());
             fail(where, "no prefab " + inQuotes(name) + " (" + file + " cannot be opened)" + (near.empty() ? "" : "; did you mean " + inQuotes(near) + "?"));
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
         auto loaded = std::make_unique<PrefabFile>();
-        loaded->text = parseSceneText(ss.str(), instanced.text());
+        loaded->text = parseSceneText(text, instanced.text());
         return *prefabs_.emplace(name, std::move(loaded)).first->second;
     }
 

@@ -1,9 +1,8 @@
 #include "platform/scene/scene_manager.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/read_file.h"
 
 namespace engine {
 
@@ -30,11 +29,9 @@ nlohmann::json parseSceneText(const std::string& text, const std::string& fileNa
 }
 
 static std::string readText(const std::string& path, const std::string& shown) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneError(shown + ": cannot open the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text;
+    if (readFile(path, text) != FileRead::Ok) throw SceneError(shown + ": cannot open the file");
+    return text;
 }
 
 void SceneManager::loadBuildOrder() {

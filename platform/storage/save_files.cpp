@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+#include "platform/core/read_file.h"
 
 namespace engine {
 
@@ -68,18 +68,17 @@ bool FolderSaveFiles::read(std::string_view name, std::vector<std::uint8_t>& out
     out.clear();
     if (!check(name, why)) return false;
     const std::string path = pathOf(name);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::error_code ec;
-        why = fs::exists(path, ec) ? "cannot be opened" : "is missing";
-        return false;
+    std::string bytes;
+    switch (readFile(path, bytes)) {
+        case FileRead::CannotOpen: {
+            std::error_code ec;
+            why = fs::exists(path, ec) ? "cannot be opened" : "is missing";
+            return false;
+        }
+        case FileRead::CannotRead: why = "cannot be read"; return false;
+        case FileRead::Ok: break;
     }
-    out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        why = "cannot be read";
-        out.clear();
-        return false;
-    }
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
