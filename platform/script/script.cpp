@@ -1,5 +1,6 @@
 #include "platform/script/script.h"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -138,21 +139,50 @@ private:
 };
 
 using K = Command::Kind;
+using Tokens = std::vector<Token>;
 
 // Screen pixels far past any screen, yet well inside a float.
 constexpr double kMaxPointerCoordinate = 1e9;
 
-void parsePointerTarget(const LineParser& p, const std::vector<Token>& t, size_t at, Command& c, const char* usage) {
-    p.count(t, at, 1, 2, usage);
-    if (t.size() - at == 2) {
-        double x = p.number(t[at], usage, -kMaxPointerCoordinate, kMaxPointerCoordinate);
-        double y = p.number(t[at + 1], usage, -kMaxPointerCoordinate, kMaxPointerCoordinate);
-        c.atPoint = true;
-        c.point = Vec2(float(x), float(y));
-    } else {
-        c.name = t[at].text;
-    }
-}
+// A word after a command's name: the field it fills and what it may be.
+struct Arg {
+    enum class Type { None, Text, Integer, Number, Choice, PrefValue, AdFormat, AdFormatOrNone };
+    Type type = Type::None;
+    std::string Command::*field = nullptr;  // Text
+    int64_t lowest = 0, highest = 0;        // Integer
+    double least = 0, most = 0;             // Number
+    const char* yes = nullptr;              // Choice: `yes` sets the flag, `no` clears it
+    const char* no = nullptr;
+};
+
+constexpr Arg text(std::string Command::*field) { return {.type = Arg::Type::Text, .field = field}; }
+constexpr Arg integer(int64_t lowest, int64_t highest) { return {.type = Arg::Type::Integer, .lowest = lowest, .highest = highest}; }
+constexpr Arg number(double least, double most) { return {.type = Arg::Type::Number, .least = least, .most = most}; }
+constexpr Arg choice(const char* yes, const char* no) { return {.type = Arg::Type::Choice, .yes = yes, .no = no}; }
+constexpr Arg prefValue() { return {.type = Arg::Type::PrefValue}; }  // N, or none for a key that must be absent
+constexpr Arg adFormat(bool orNone) { return {.type = orNone ? Arg::Type::AdFormatOrNone : Arg::Type::AdFormat}; }
+
+// What a command's words do beyond filling fields, run once they are read.
+using Finish = void (*)(const LineParser&, const Tokens&, const char* usage, Command&);
+
+// One command as written: its name (and second word, for the grouped ones such as "pref set"), how many
+// words follow, and the fields the first of them fill; a word the line leaves out keeps its default.
+struct Syntax {
+    const char* name;
+    const char* sub;
+    K kind;
+    const char* usage;
+    size_t fewest, most;
+    std::array<Arg, 2> args{};
+    Finish finish = nullptr;
+};
+
+// Commands written with a second word: what a line is told when that word is missing or unknown.
+struct Group {
+    const char* name;
+    const char* usage;
+    const char* unknown;  // followed by the word and the group's words; none: the usage again
+};
 
 WrittenArg parseCallArg(const Token& t) {
     using A = WrittenArg::Kind;
@@ -182,197 +212,149 @@ WrittenArg parseCallArg(const Token& t) {
     return a;
 }
 
-Command parseLine(const LineParser& p, const std::vector<Token>& t) {
-    Command c;
-    const Token& head = t[0];
-    if (head.quoted || head.objectRef) p.fail("a line starts with a command name, not \"" + head.text + "\"");
-    const std::string& w = head.text;
-    auto sub = [&](const char* usage) -> const std::string& {
-        if (t.size() < 2 || t[1].quoted) p.fail(std::string("expected: ") + usage);
-        return t[1].text;
-    };
+void finishCall(const LineParser& p, const Tokens& t, const char*, Command& c) {
+    if (t[2].quoted || !parseMemberRef(c.member, c.operation))
+        p.fail("call: expected COMPONENT.OPERATION or COMPONENT#N.OPERATION, found \"" + c.member + "\"");
+    if (t.size() == 4) c.arg = parseCallArg(t[3]);
+}
 
-    if (w == "seed") {
-        p.count(t, 1, 1, 1, "seed N");
-        c.kind = K::Seed;
-        c.integer = p.integer(t[1], "seed", 0, INT64_MAX);
-    } else if (w == "fps") {
-        p.count(t, 1, 1, 1, "fps N");
-        c.kind = K::Fps;
-        c.integer = p.integer(t[1], "fps", 1, kMaxFps);
-    } else if (w == "network") {
-        p.count(t, 1, 1, 1, "network on|off");
-        c.kind = K::Network;
-        c.flag = p.onOff(t[1], "network", "on", "off");
-    } else if (w == "pref") {
-        const std::string& s = sub("pref set KEY N | pref del KEY | pref clear | pref flush");
-        if (s == "set") {
-            p.count(t, 2, 2, 2, "pref set KEY N");
-            c.kind = K::PrefSet;
-            c.name = t[2].text;
-            c.integer = p.integer(t[3], "pref set", INT32_MIN, INT32_MAX);
-        } else if (s == "del") {
-            p.count(t, 2, 1, 1, "pref del KEY");
-            c.kind = K::PrefDel;
-            c.name = t[2].text;
-        } else if (s == "clear") {
-            p.count(t, 2, 0, 0, "pref clear");
-            c.kind = K::PrefClear;
-        } else if (s == "flush") {
-            p.count(t, 2, 0, 0, "pref flush");
-            c.kind = K::PrefFlush;
-        } else {
-            p.fail("unknown pref command \"" + s + "\" (set, del, clear, flush)");
-        }
-    } else if (w == "state") {
-        if (sub("state set MEMBER VALUE") != "set") p.fail("expected: state set MEMBER VALUE");
-        p.count(t, 2, 2, 2, "state set MEMBER VALUE");
-        c.kind = K::StateSet;
+void finishApp(const LineParser& p, const Tokens& t, const char*, Command& c) {
+    c.kind = p.onOff(t[1], "app", "pause", "resume") ? K::AppPause : K::AppResume;
+}
+
+// pointer down|move PATH, or X Y on the screen.
+void finishPointer(const LineParser& p, const Tokens& t, const char* usage, Command& c) {
+    if (t.size() == 4) {
+        double x = p.number(t[2], usage, -kMaxPointerCoordinate, kMaxPointerCoordinate);
+        double y = p.number(t[3], usage, -kMaxPointerCoordinate, kMaxPointerCoordinate);
+        c.atPoint = true;
+        c.point = Vec2(float(x), float(y));
+    } else {
         c.name = t[2].text;
-        c.value = t[3].text;
-    } else if (w == "load") {
-        p.count(t, 1, 1, 1, "load NAME|INDEX");
-        c.kind = K::Load;
-        c.name = t[1].text;
-    } else if (w == "wait") {
-        p.count(t, 1, 1, 1, "wait SECONDS");
-        c.kind = K::Wait;
-        c.number = p.number(t[1], "wait", 0, kMaxScriptSeconds);
-    } else if (w == "frames") {
-        p.count(t, 1, 1, 1, "frames N");
-        c.kind = K::Frames;
-        c.integer = p.integer(t[1], "frames", 0, kMaxFrames);
-    } else if (w == "timescale") {
-        p.count(t, 1, 1, 1, "timescale X");
-        c.kind = K::TimeScale;
-        c.number = p.number(t[1], "timescale", 0, kMaxTimeScale);
-    } else if (w == "app") {
-        p.count(t, 1, 1, 1, "app pause|resume");
-        c.kind = p.onOff(t[1], "app", "pause", "resume") ? K::AppPause : K::AppResume;
-    } else if (w == "call") {
-        p.count(t, 1, 2, 3, "call PATH COMPONENT.OPERATION [ARG]");
-        c.kind = K::Call;
-        c.name = t[1].text;
-        c.member = t[2].text;
-        if (t[2].quoted || !parseMemberRef(c.member, c.operation))
-            p.fail("call: expected COMPONENT.OPERATION or COMPONENT#N.OPERATION, found \"" + c.member + "\"");
-        if (t.size() == 4) c.arg = parseCallArg(t[3]);
-    } else if (w == "key") {
-        p.count(t, 1, 1, 1, "key NAME");
-        c.kind = K::Key;
-        c.name = t[1].text;
-    } else if (w == "pointer") {
-        const std::string& s = sub("pointer down|move PATH | pointer down|move X Y | pointer up");
-        if (s == "down") {
-            c.kind = K::PointerDown;
-            parsePointerTarget(p, t, 2, c, "pointer down PATH | pointer down X Y");
-        } else if (s == "move") {
-            c.kind = K::PointerMove;
-            parsePointerTarget(p, t, 2, c, "pointer move PATH | pointer move X Y");
-        } else if (s == "up") {
-            p.count(t, 2, 0, 0, "pointer up");
-            c.kind = K::PointerUp;
-        } else {
-            p.fail("unknown pointer command \"" + s + "\" (down, move, up)");
-        }
-    } else if (w == "click") {
-        p.count(t, 1, 1, 1, "click PATH");
-        c.kind = K::Click;
-        c.name = t[1].text;
-    } else if (w == "scrub") {
-        p.count(t, 1, 2, 2, "scrub PATH SECONDS");
-        c.kind = K::Scrub;
-        c.name = t[1].text;
-        c.number = p.number(t[2], "scrub", 0, kMaxScriptSeconds);
-    } else if (w == "expect") {
-        const std::string& s = sub("expect log|active|pref|state|scene ...");
-        if (s == "log") {
-            p.count(t, 2, 1, 1, "expect log \"TEXT\"");
-            c.kind = K::ExpectLog;
-            c.name = t[2].text;
-        } else if (s == "active") {
-            p.count(t, 2, 2, 2, "expect active PATH true|false");
-            c.kind = K::ExpectActive;
-            c.name = t[2].text;
-            c.flag = p.onOff(t[3], "expect active", "true", "false");
-        } else if (s == "pref") {
-            p.count(t, 2, 2, 2, "expect pref KEY N|none");
-            c.kind = K::ExpectPref;
-            c.name = t[2].text;
-            if (!t[3].quoted && t[3].text == "none")
+    }
+}
+
+// The extras an ad request must carry exactly; a lone none: it carries none.
+void finishAdRequest(const LineParser& p, const Tokens& t, const char*, Command& c) {
+    if (t.size() <= 4) return;
+    c.checkExtras = true;
+    if (t.size() == 5 && !t[4].quoted && t[4].text == "none") return;
+    for (size_t k = 4; k < t.size(); ++k) {
+        size_t eq = t[k].text.find('=');
+        if (eq == std::string::npos || eq == 0) p.fail("expect ad-request: expected KEY=VALUE or none, found \"" + t[k].text + "\"");
+        c.extras.emplace_back(t[k].text.substr(0, eq), t[k].text.substr(eq + 1));
+    }
+}
+
+constexpr Group kGroups[] = {
+    {"pref", "pref set KEY N | pref del KEY | pref clear | pref flush", "unknown pref command"},
+    {"state", "state set MEMBER VALUE", nullptr},
+    {"pointer", "pointer down|move PATH | pointer down|move X Y | pointer up", "unknown pointer command"},
+    {"expect", "expect log|active|pref|state|scene ...", "unknown expectation"},
+    {"ads", "ads fill|fail UNIT | ads close | ads watch", "unknown ads command"},
+};
+
+// A group's words are listed, when one is unknown, in the order they stand here.
+constexpr Syntax kSyntax[] = {
+    {"seed", nullptr, K::Seed, "seed N", 1, 1, {integer(0, INT64_MAX)}},
+    {"fps", nullptr, K::Fps, "fps N", 1, 1, {integer(1, kMaxFps)}},
+    {"network", nullptr, K::Network, "network on|off", 1, 1, {choice("on", "off")}},
+    {"pref", "set", K::PrefSet, "pref set KEY N", 2, 2, {text(&Command::name), integer(INT32_MIN, INT32_MAX)}},
+    {"pref", "del", K::PrefDel, "pref del KEY", 1, 1, {text(&Command::name)}},
+    {"pref", "clear", K::PrefClear, "pref clear", 0, 0},
+    {"pref", "flush", K::PrefFlush, "pref flush", 0, 0},
+    {"state", "set", K::StateSet, "state set MEMBER VALUE", 2, 2, {text(&Command::name), text(&Command::value)}},
+    {"load", nullptr, K::Load, "load NAME|INDEX", 1, 1, {text(&Command::name)}},
+    {"wait", nullptr, K::Wait, "wait SECONDS", 1, 1, {number(0, kMaxScriptSeconds)}},
+    {"frames", nullptr, K::Frames, "frames N", 1, 1, {integer(0, kMaxFrames)}},
+    {"timescale", nullptr, K::TimeScale, "timescale X", 1, 1, {number(0, kMaxTimeScale)}},
+    {"app", nullptr, K::AppPause, "app pause|resume", 1, 1, {}, finishApp},
+    {"call", nullptr, K::Call, "call PATH COMPONENT.OPERATION [ARG]", 2, 3, {text(&Command::name), text(&Command::member)}, finishCall},
+    {"key", nullptr, K::Key, "key NAME", 1, 1, {text(&Command::name)}},
+    {"pointer", "down", K::PointerDown, "pointer down PATH | pointer down X Y", 1, 2, {}, finishPointer},
+    {"pointer", "move", K::PointerMove, "pointer move PATH | pointer move X Y", 1, 2, {}, finishPointer},
+    {"pointer", "up", K::PointerUp, "pointer up", 0, 0},
+    {"click", nullptr, K::Click, "click PATH", 1, 1, {text(&Command::name)}},
+    {"scrub", nullptr, K::Scrub, "scrub PATH SECONDS", 2, 2, {text(&Command::name), number(0, kMaxScriptSeconds)}},
+    {"expect", "log", K::ExpectLog, "expect log \"TEXT\"", 1, 1, {text(&Command::name)}},
+    {"expect", "active", K::ExpectActive, "expect active PATH true|false", 2, 2, {text(&Command::name), choice("true", "false")}},
+    {"expect", "pref", K::ExpectPref, "expect pref KEY N|none", 2, 2, {text(&Command::name), prefValue()}},
+    {"expect", "state", K::ExpectState, "expect state MEMBER VALUE", 2, 2, {text(&Command::name), text(&Command::value)}},
+    {"expect", "scene", K::ExpectScene, "expect scene NAME", 1, 1, {text(&Command::name)}},
+    {"expect", "ad-request", K::ExpectAdRequest, "expect ad-request FORMAT UNIT [KEY=VALUE ...|none]", 2, 64,
+     {adFormat(false), text(&Command::name)}, finishAdRequest},
+    {"expect", "ad-requests", K::ExpectAdRequests, "expect ad-requests N", 1, 1, {integer(0, INT32_MAX)}},
+    {"expect", "ad", K::ExpectAd, "expect ad FORMAT|none", 1, 1, {adFormat(true)}},
+    {"expect", "event", K::ExpectEvent, "expect event \"NAME\"", 1, 1, {text(&Command::name)}},
+    {"expect", "events", K::ExpectEvents, "expect events N", 1, 1, {integer(0, INT32_MAX)}},
+    {"ads", "fill", K::AdsFill, "ads fill|fail UNIT", 1, 1, {text(&Command::name)}},
+    {"ads", "fail", K::AdsFail, "ads fill|fail UNIT", 1, 1, {text(&Command::name)}},
+    {"ads", "close", K::AdsClose, "ads close", 0, 0},
+    {"ads", "watch", K::AdsWatch, "ads watch", 0, 0},
+    {"analytics", nullptr, K::AnalyticsAnswer, "analytics available|unavailable", 1, 1, {choice("available", "unavailable")}},
+    {"dump", nullptr, K::Dump, "dump [PATH]", 0, 1, {text(&Command::name)}},
+    {"screenshot", nullptr, K::Screenshot, "screenshot FILE", 1, 1, {text(&Command::name)}},
+};
+
+void readArg(const LineParser& p, const Arg& a, const Token& t, const std::string& what, Command& c) {
+    using T = Arg::Type;
+    AdFormat format;
+    switch (a.type) {
+        case T::None: break;
+        case T::Text: c.*a.field = t.text; break;
+        case T::Integer: c.integer = p.integer(t, what.c_str(), a.lowest, a.highest); break;
+        case T::Number: c.number = p.number(t, what.c_str(), a.least, a.most); break;
+        case T::Choice: c.flag = p.onOff(t, what.c_str(), a.yes, a.no); break;
+        case T::PrefValue:
+            if (!t.quoted && t.text == "none")
                 c.flag = true;
             else
-                c.integer = p.integer(t[3], "expect pref", INT32_MIN, INT32_MAX);
-        } else if (s == "state") {
-            p.count(t, 2, 2, 2, "expect state MEMBER VALUE");
-            c.kind = K::ExpectState;
-            c.name = t[2].text;
-            c.value = t[3].text;
-        } else if (s == "scene") {
-            p.count(t, 2, 1, 1, "expect scene NAME");
-            c.kind = K::ExpectScene;
-            c.name = t[2].text;
-        } else if (s == "ad-request") {
-            p.count(t, 2, 2, 64, "expect ad-request FORMAT UNIT [KEY=VALUE ...|none]");
-            c.kind = K::ExpectAdRequest;
-            AdFormat f;
-            if (!adFormatNamed(t[2].text, f)) p.fail("unknown ad format \"" + t[2].text + "\" (" + kAdFormats + ")");
-            c.value = t[2].text;
-            c.name = t[3].text;
-            if (t.size() > 4) {
-                c.checkExtras = true;
-                if (t.size() == 5 && !t[4].quoted && t[4].text == "none") return c;
-                for (size_t k = 4; k < t.size(); ++k) {
-                    size_t eq = t[k].text.find('=');
-                    if (eq == std::string::npos || eq == 0) p.fail("expect ad-request: expected KEY=VALUE or none, found \"" + t[k].text + "\"");
-                    c.extras.emplace_back(t[k].text.substr(0, eq), t[k].text.substr(eq + 1));
-                }
-            }
-        } else if (s == "ad-requests" || s == "events") {
-            p.count(t, 2, 1, 1, s == "events" ? "expect events N" : "expect ad-requests N");
-            c.kind = s == "events" ? K::ExpectEvents : K::ExpectAdRequests;
-            c.integer = p.integer(t[2], ("expect " + s).c_str(), 0, INT32_MAX);
-        } else if (s == "ad") {
-            p.count(t, 2, 1, 1, "expect ad FORMAT|none");
-            c.kind = K::ExpectAd;
-            AdFormat f;
-            if (t[2].text != "none" && !adFormatNamed(t[2].text, f))
-                p.fail("unknown ad format \"" + t[2].text + "\" (" + kAdFormats + ", none)");
-            c.value = t[2].text;
-        } else if (s == "event") {
-            p.count(t, 2, 1, 1, "expect event \"NAME\"");
-            c.kind = K::ExpectEvent;
-            c.name = t[2].text;
-        } else {
-            p.fail("unknown expectation \"" + s + "\" (log, active, pref, state, scene, ad-request, ad-requests, ad, event, events)");
-        }
-    } else if (w == "ads") {
-        const std::string& s = sub("ads fill|fail UNIT | ads close | ads watch");
-        if (s == "fill" || s == "fail") {
-            p.count(t, 2, 1, 1, "ads fill|fail UNIT");
-            c.kind = s == "fill" ? K::AdsFill : K::AdsFail;
-            c.name = t[2].text;
-        } else if (s == "close" || s == "watch") {
-            p.count(t, 2, 0, 0, s == "close" ? "ads close" : "ads watch");
-            c.kind = s == "close" ? K::AdsClose : K::AdsWatch;
-        } else {
-            p.fail("unknown ads command \"" + s + "\" (fill, fail, close, watch)");
-        }
-    } else if (w == "analytics") {
-        p.count(t, 1, 1, 1, "analytics available|unavailable");
-        c.kind = K::AnalyticsAnswer;
-        c.flag = p.onOff(t[1], "analytics", "available", "unavailable");
-    } else if (w == "dump") {
-        p.count(t, 1, 0, 1, "dump [PATH]");
-        c.kind = K::Dump;
-        if (t.size() == 2) c.name = t[1].text;
-    } else if (w == "screenshot") {
-        p.count(t, 1, 1, 1, "screenshot FILE");
-        c.kind = K::Screenshot;
-        c.name = t[1].text;
-    } else {
-        p.fail("unknown command \"" + w + "\"");
+                c.integer = p.integer(t, what.c_str(), INT32_MIN, INT32_MAX);
+            break;
+        case T::AdFormat:
+            if (!adFormatNamed(t.text, format)) p.fail("unknown ad format \"" + t.text + "\" (" + kAdFormats + ")");
+            c.value = t.text;
+            break;
+        case T::AdFormatOrNone:
+            if (t.text != "none" && !adFormatNamed(t.text, format)) p.fail("unknown ad format \"" + t.text + "\" (" + kAdFormats + ", none)");
+            c.value = t.text;
+            break;
     }
+}
+
+const Syntax* findSyntax(const LineParser& p, const Tokens& t) {
+    const std::string& name = t[0].text;
+    const Group* group = nullptr;
+    for (const Group& g : kGroups)
+        if (name == g.name) group = &g;
+    if (!group) {
+        for (const Syntax& s : kSyntax)
+            if (name == s.name) return &s;
+        p.fail("unknown command \"" + name + "\"");
+    }
+    if (t.size() < 2 || t[1].quoted) p.fail(std::string("expected: ") + group->usage);
+    const std::string& sub = t[1].text;
+    std::string words;
+    for (const Syntax& s : kSyntax) {
+        if (name != s.name) continue;
+        if (sub == s.sub) return &s;
+        words += (words.empty() ? "" : ", ") + std::string(s.sub);
+    }
+    if (!group->unknown) p.fail(std::string("expected: ") + group->usage);
+    p.fail(std::string(group->unknown) + " \"" + sub + "\" (" + words + ")");
+}
+
+Command parseLine(const LineParser& p, const Tokens& t) {
+    const Token& head = t[0];
+    if (head.quoted || head.objectRef) p.fail("a line starts with a command name, not \"" + head.text + "\"");
+    const Syntax& s = *findSyntax(p, t);
+    size_t at = s.sub ? 2 : 1;
+    p.count(t, at, s.fewest, s.most, s.usage);
+    Command c;
+    c.kind = s.kind;
+    const std::string what = s.sub ? std::string(s.name) + " " + s.sub : std::string(s.name);
+    for (size_t k = 0; k < s.args.size() && at + k < t.size(); ++k) readArg(p, s.args[k], t[at + k], what, c);
+    if (s.finish) s.finish(p, t, s.usage, c);
     return c;
 }
 
