@@ -20,10 +20,14 @@ void Log::add(LogEntry::Level level, std::string text) {
     while (recent_.size() > limit_) recent_.pop_front();
 }
 
+std::string secondsText(double seconds) {
+    char text[320];  // room for the largest double: 309 digits, a sign, the point and 3 decimals
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    return text;
+}
+
 std::string Log::format(const LogEntry& e) {
-    char clocks[64];
-    std::snprintf(clocks, sizeof clocks, "%.3f\t%.3f\t", e.realTime, e.gameTime);
-    return std::string(clocks) + (e.level == LogEntry::Level::Error ? "error: " : "") + e.text;
+    return secondsText(e.realTime) + '\t' + secondsText(e.gameTime) + '\t' + (e.level == LogEntry::Level::Error ? "error: " : "") + e.text;
 }
 
 void Log::flush() {

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+// Seconds as the log's clocks show them, with 3 decimals ("12.500"), so a message that names a time
+// reads the same as the log's clock columns.
+std::string secondsText(double seconds);
+
 struct LogEntry {
     enum class Level { Info, Error };
     Level level = Level::Info;
@@ -44,7 +48,7 @@ public:
     uint64_t count() const { return next_; }
     void setRecentLimit(size_t limit) { limit_ = limit; }
 
-    // "real<TAB>game<TAB>text", clocks in seconds with 3 decimals.
+    // "real<TAB>game<TAB>text", clocks as secondsText writes them.
     static std::string format(const LogEntry& e);
 
 private:

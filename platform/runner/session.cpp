@@ -3,21 +3,12 @@
 #include <memory>
 
 #include "platform/core/engine.h"
+#include "platform/log/log.h"
 #include "platform/script/script.h"
 #include "platform/script/state_registry.h"
 #include "platform/time/frame_clock.h"
 
 namespace engine {
-
-namespace {
-
-std::string fixed3(double v) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    return buf;
-}
-
-}  // namespace
 
 // One run: the frames, the checks that end it, and the script's commands in
 // their order (those before the first wait before the start-up frame, the
@@ -95,10 +86,10 @@ private:
     // the time (SessionDriver) gives the real step.
     Step frame(const Command* during, std::optional<double> realStep = std::nullopt) {
         if (cfg_.stop && *cfg_.stop) return Outcome::ended("a signal", true);
-        if (e_.quitRequested()) return Outcome::ended("the game quit at game time " + fixed3(e_.time().gameTime()));
+        if (e_.quitRequested()) return Outcome::ended("the game quit at game time " + secondsText(e_.time().gameTime()));
         double dt = realStep ? clock_.given(*realStep) : clock_.next();
         if (started_ && cfg_.seconds && e_.time().realTime() + dt > *cfg_.seconds + 1e-9)
-            return Outcome::ended("--seconds " + fixed3(*cfg_.seconds) + " ran out");
+            return Outcome::ended("--seconds " + secondsText(*cfg_.seconds) + " ran out");
         started_ = true;
         e_.frame(dt);
         e_.services().input->clear();

@@ -1,8 +1,7 @@
 #include "platform/script/tree_dump.h"
 
-#include <cstdio>
-
 #include "platform/core/engine.h"
+#include "platform/log/log.h"
 
 namespace engine {
 
@@ -22,9 +21,8 @@ void dumpObject(const GameObject& o, int depth, std::string& out) {
 }  // namespace
 
 std::string dumpTree(Engine& e, const std::string& path) {
-    char time[48];
-    std::snprintf(time, sizeof time, "%.3f", e.time().gameTime());
-    std::string out = "dump" + (path.empty() ? std::string() : " " + path) + ": scene " + e.scenes().activeName() + ", game time " + time + "\n";
+    std::string out = "dump" + (path.empty() ? std::string() : " " + path) + ": scene " + e.scenes().activeName() + ", game time " +
+                      secondsText(e.time().gameTime()) + "\n";
     if (path.empty()) {
         for (auto& r : e.roots())
             if (!r->destroyRequested()) dumpObject(*r, 0, out);
