@@ -248,6 +248,16 @@
       }
       ctx.closePath();
     }
+    // Every whole triangle of n points (x, y pairs in P) as one path; a trailing part-triangle is left out.
+    function trianglePath(P, n) {
+      ctx.beginPath();
+      for (var k = 0; k + 2 < n; k += 3) {
+        ctx.moveTo(P[k * 2], H - P[k * 2 + 1]);
+        ctx.lineTo(P[k * 2 + 2], H - P[k * 2 + 3]);
+        ctx.lineTo(P[k * 2 + 4], H - P[k * 2 + 5]);
+        ctx.closePath();
+      }
+    }
     return {
       name: '2d',
       begin: function () {
@@ -299,26 +309,14 @@
         var P = new Float32Array(pts);
         if (!tex) {
           ctx.fillStyle = css(r, g, b, 1);
-          ctx.beginPath();
-          for (var k = 0; k + 2 < n; k += 3) {
-            ctx.moveTo(P[k * 2], H - P[k * 2 + 1]);
-            ctx.lineTo(P[k * 2 + 2], H - P[k * 2 + 3]);
-            ctx.lineTo(P[k * 2 + 4], H - P[k * 2 + 5]);
-            ctx.closePath();
-          }
+          trianglePath(P, n);
           ctx.fill();
           return;
         }
         // A textured fan (a radial fill): the whole picture through the triangles' outline.
         var img = tinted(tex, r, g, b);
         ctx.save();
-        ctx.beginPath();
-        for (var m = 0; m + 2 < n; m += 3) {
-          ctx.moveTo(P[m * 2], H - P[m * 2 + 1]);
-          ctx.lineTo(P[m * 2 + 2], H - P[m * 2 + 3]);
-          ctx.lineTo(P[m * 2 + 4], H - P[m * 2 + 5]);
-          ctx.closePath();
-        }
+        trianglePath(P, n);
         ctx.clip();
         // The picture's corners from the first triangle's uv mapping (an affine map).
         var o = p, x0 = F[o], y0 = H - F[o + 1], s0 = F[o + 2], t0 = F[o + 3];
