@@ -132,7 +132,7 @@ void Engine::frame(double realDt) {
     destroyPending();
     scenes_.runPendingLoad();
     services_.backKeyDown = false;
-    log_.flush();
+    log_.frameEnded();
 }
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {

@@ -34,19 +34,32 @@ void Log::flush() {
     for (auto& s : sinks_) s->flush();
 }
 
+void Log::frameEnded() {
+    for (auto& s : sinks_) s->frameEnded();
+}
+
 void StreamLogSink::write(const LogEntry& e) {
     const bool error = e.level == LogEntry::Level::Error;
     std::FILE* out = error ? errors_ : info_;
     if (!out) return;
     std::string line = Log::format(e);
     line += '\n';
-    if (error && info_ && info_ != out) std::fflush(info_);
+    if (error && info_ != out) flush();
     std::fwrite(line.data(), 1, line.size(), out);
-    if (error) std::fflush(out);
+    if (error)
+        std::fflush(out);
+    else
+        pending_ = true;
 }
 
 void StreamLogSink::flush() {
     if (info_) std::fflush(info_);
+    pending_ = false;
+    flushedAt_ = std::chrono::steady_clock::now();
+}
+
+void StreamLogSink::frameEnded() {
+    if (pending_ && std::chrono::steady_clock::now() - flushedAt_ >= kFlushEvery) flush();
 }
 
 FileLogSink::FileLogSink(const std::string& path) { file_ = std::fopen(path.c_str(), "a"); }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -26,8 +28,10 @@ class LogSink {
 public:
     virtual ~LogSink() = default;
     virtual void write(const LogEntry& entry) = 0;
-    // Hands on what write() buffered; the engine calls it at the end of every frame.
+    // Hands on what write() buffered, now.
     virtual void flush() {}
+    // The end of a frame: a sink may hand on what it buffered, or wait a little longer.
+    virtual void frameEnded() { flush(); }
 };
 
 // The game log. Every entry keeps the text exactly as given; engine problems
@@ -41,7 +45,8 @@ public:
     void error(std::string text) { add(LogEntry::Level::Error, std::move(text)); }
     void addSink(std::shared_ptr<LogSink> sink) { sinks_.push_back(std::move(sink)); }
     void removeSink(const std::shared_ptr<LogSink>& sink);
-    void flush();
+    void flush();       // every sink hands on what it buffered
+    void frameEnded();  // the engine's frame is over
 
     // The most recent entries (a bounded window), oldest first.
     const std::deque<LogEntry>& recent() const { return recent_; }
@@ -61,20 +66,28 @@ private:
 };
 
 // Writes info entries to a stream (stdout in headless runs) and errors to another.
-// Info lines wait in the stream's buffer until flush() (the end of the frame):
-// a headless level writes thousands of lines, and a system call for each cost
-// a seventh of the run. An error line is written at once, after the info lines
-// before it, so the two streams keep their order on a shared terminal.
+// Info lines wait in the stream's buffer and go out at the end of a frame once
+// kFlushEvery has passed since the last time, and on flush(): a headless level
+// writes thousands of lines in a few hundredths of a second, and a system call
+// for each cost a seventh of the run. A reader watching a game played in real
+// time sees each line within a frame or two. An error line is written at once,
+// after the info lines before it, so the two streams keep their order on a
+// shared terminal.
 class StreamLogSink : public LogSink {
 public:
+    static constexpr std::chrono::milliseconds kFlushEvery{20};
+
     StreamLogSink(std::FILE* info, std::FILE* errors) : info_(info), errors_(errors) {}
     ~StreamLogSink() override { flush(); }
     void write(const LogEntry& e) override;
     void flush() override;
+    void frameEnded() override;
 
 private:
     std::FILE* info_;
     std::FILE* errors_;
+    bool pending_ = false;  // info lines written since the last flush
+    std::chrono::steady_clock::time_point flushedAt_ = std::chrono::steady_clock::now();
 };
 
 class FileLogSink : public LogSink {

@@ -1,8 +1,5 @@
 #include "platform/render/cached_picture_raster.h"
 
-#include <cstring>
-#include <vector>
-
 namespace engine {
 
 namespace {
@@ -13,6 +10,8 @@ uint64_t rgbaKey(uint64_t fileKey) {
     return fileKey == 0 ? 0 : hashBytes(kTag, sizeof kTag, fileKey) | 1;
 }
 
+constexpr int kLargestSide = 8192;
+
 }  // namespace
 
 CachedPictureRaster::CachedPictureRaster(std::unique_ptr<image::PictureRaster> inner, std::string cacheFolder)
@@ -20,14 +19,16 @@ CachedPictureRaster::CachedPictureRaster(std::unique_ptr<image::PictureRaster> i
 
 bool CachedPictureRaster::rasterise(const std::string& fullPath, int width, int height, image::PngImage& out, std::string& why) {
     const uint64_t key = rgbaKey(cache_.fileKey(fullPath));
-    std::vector<uint32_t> pixels;
-    if (key != 0 && cache_.load(key, width, height, pixels)) {
+    // Sizes past what the decoders make are theirs to refuse, with their reason.
+    if (key != 0 && width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide) {
         out = {};
-        out.width = width;
-        out.height = height;
-        out.rgba.resize(pixels.size() * 4);
-        std::memcpy(out.rgba.data(), pixels.data(), out.rgba.size());
-        return true;
+        out.rgba.resize(size_t(width) * size_t(height) * 4);
+        if (cache_.load(key, width, height, out.rgba.data(), size_t(width) * 4)) {
+            out.width = width;
+            out.height = height;
+            return true;
+        }
+        out = {};
     }
     if (!inner_ || !inner_->rasterise(fullPath, width, height, out, why)) return false;
     if (key != 0 && out.width == width && out.height == height && out.rgba.size() == size_t(width) * size_t(height) * 4)

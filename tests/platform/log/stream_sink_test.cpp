@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
@@ -43,7 +44,7 @@ struct SharedPipe {
     }
 };
 
-TEST(StreamLogSink, InfoLinesReachTheStreamByTheFrameEndAndErrorsKeepTheirPlace) {
+TEST(StreamLogSink, InfoLinesReachTheStreamSoonAndErrorsKeepTheirPlace) {
     SharedPipe pipe;
     engine::Engine e;
     e.log().addSink(std::make_shared<engine::StreamLogSink>(pipe.info, pipe.errors));
@@ -53,8 +54,13 @@ TEST(StreamLogSink, InfoLinesReachTheStreamByTheFrameEndAndErrorsKeepTheirPlace)
     e.log().write("she sits down");
     EXPECT_EQ(pipe.arrived(), "the door opens|a customer walks in|error: error text|")
         << "an error is written at once, after the lines before it";
+    // A game played in real time: the next frame to end hands them on.
+    std::this_thread::sleep_for(engine::StreamLogSink::kFlushEvery + std::chrono::milliseconds(5));
     e.frame(1.0 / 60);
-    EXPECT_EQ(pipe.arrived(), "she sits down|") << "a frame's lines are out when it ends";
+    EXPECT_EQ(pipe.arrived(), "she sits down|");
+    e.log().write("the needle buzzes");
+    e.log().flush();
+    EXPECT_EQ(pipe.arrived(), "the needle buzzes|") << "flush() hands them on at once";
 }
 
 }  // namespace
