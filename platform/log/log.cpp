@@ -1,6 +1,7 @@
 #include "platform/log/log.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace engine {
@@ -22,6 +23,12 @@ void Log::add(LogEntry::Level level, std::string text) {
 
 std::string secondsText(double seconds) {
     char text[320];  // room for the largest double: 309 digits, a sign, the point and 3 decimals
+#if defined(__cpp_lib_to_chars)
+    // What printf's "%.3f" writes, without its cost: every log line has two of these.
+    auto [end, ec] = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed, 3);
+    if (ec == std::errc()) return std::string(text, end);
+#endif
+    // The browser build's library has no such to_chars.
     std::snprintf(text, sizeof text, "%.3f", seconds);
     return text;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
 namespace {
 
 TEST(SecondsText, ThreeDecimalsAsTheClockColumnsShowThem) {
@@ -16,6 +19,24 @@ TEST(SecondsText, ThreeDecimalsAsTheClockColumnsShowThem) {
     EXPECT_EQ(huge.size(), 1u + 309u + 4u);
     EXPECT_EQ(huge.substr(0, 4), "-179");
     EXPECT_EQ(huge.substr(huge.size() - 4), ".000");
+}
+
+// Logs are compared between runs and builds: every clock must read as printf's "%.3f" writes it,
+// halves of a thousandth and the frame clock's sums of sixtieths included.
+TEST(SecondsText, WritesWhatPrintfWrites) {
+    std::vector<double> values = {0.0005, 0.0015, 0.0025, 1.0005, 2.0045, 104.5335, -0.0005, 1e15 + 0.5, 1e-300};
+    double clock = 0;
+    for (int frame = 0; frame < 200000; ++frame) values.push_back(clock += 1.0 / 60);
+    uint64_t bits = 0x9e3779b97f4a7c15ull;
+    for (int i = 0; i < 200000; ++i) {
+        bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
+        values.push_back(double(bits % 100000000) / 1e4 + double(bits >> 40) * 1e-12);
+    }
+    for (double v : values) {
+        char want[400];
+        std::snprintf(want, sizeof want, "%.3f", v);
+        ASSERT_EQ(engine::secondsText(v), want) << std::hexfloat << v;
+    }
 }
 
 TEST(SecondsText, TheLogLineUsesItForBothClocks) {
