@@ -4,10 +4,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/ads/ad_network.h"
+#include "platform/core/read_file.h"
 
 namespace engine {
 
@@ -438,12 +437,13 @@ Script parseScript(std::string_view text, const std::string& fileName) {
 }
 
 Script loadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(path + ": cannot open the script");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw ScriptError(path + ": cannot read the script");
-    return parseScript(ss.str(), path);
+    std::string text;
+    switch (readFile(path, text)) {
+        case FileRead::CannotOpen: throw ScriptError(path + ": cannot open the script");
+        case FileRead::CannotRead: throw ScriptError(path + ": cannot read the script");
+        case FileRead::Ok: break;
+    }
+    return parseScript(text, path);
 }
 
 }  // namespace engine
