@@ -185,10 +185,11 @@ std::shared_ptr<BannerView> AdNetwork::createBanner(const std::string& unit, AdS
     return view;
 }
 
-void AdNetwork::loadRewardedInterstitial(const std::string& unit, const AdRequest& request, RewardedInterstitialLoaded done) {
-    auto ad = std::make_shared<RewardedInterstitialAd>(weak_from_this(), unit);
+template <class T>
+void AdNetwork::loadAndHandOver(std::shared_ptr<T> ad, const AdRequest& request, const std::string& more,
+                                std::function<void(std::shared_ptr<T>, const AdError*)> done) {
     const uint64_t ticket = nextTicket_;
-    startLoad(*ad, request, "", [ad, ticket, done](bool filled, const AdError& e) {
+    startLoad(*ad, request, more, [ad, ticket, done](bool filled, const AdError& e) {
         if (ad->ticket_ != ticket) return;
         ad->state_ = filled ? AdObject::State::Loaded : AdObject::State::Failed;
         if (!done) return;
@@ -199,20 +200,14 @@ void AdNetwork::loadRewardedInterstitial(const std::string& unit, const AdReques
     });
 }
 
+void AdNetwork::loadRewardedInterstitial(const std::string& unit, const AdRequest& request, RewardedInterstitialLoaded done) {
+    loadAndHandOver(std::make_shared<RewardedInterstitialAd>(weak_from_this(), unit), request, "", std::move(done));
+}
+
 void AdNetwork::loadAppOpen(const std::string& unit, ScreenOrientation orientation, const AdRequest& request, AppOpenLoaded done) {
-    auto ad = std::make_shared<AppOpenAd>(weak_from_this(), unit);
-    const uint64_t ticket = nextTicket_;
     nlohmann::ordered_json more;
     more["orientation"] = orientationName(orientation);
-    startLoad(*ad, request, more.dump(), [ad, ticket, done](bool filled, const AdError& e) {
-        if (ad->ticket_ != ticket) return;
-        ad->state_ = filled ? AdObject::State::Loaded : AdObject::State::Failed;
-        if (!done) return;
-        if (filled)
-            done(ad, nullptr);
-        else
-            done(nullptr, &e);
-    });
+    loadAndHandOver(std::make_shared<AppOpenAd>(weak_from_this(), unit), request, more.dump(), std::move(done));
 }
 
 void InterstitialAd::load(const AdRequest& request) {

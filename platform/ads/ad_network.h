@@ -282,6 +282,10 @@ private:
     // Loads an interstitial, rewarded video or banner: its loaded or failed event follows.
     template <class T>
     void loadObject(T& ad, const AdRequest& request, const std::string& more);
+    // Loads a rewarded interstitial or app-open ad, which is handed over once loaded: `done` gets it, or the error.
+    template <class T>
+    void loadAndHandOver(std::shared_ptr<T> ad, const AdRequest& request, const std::string& more,
+                         std::function<void(std::shared_ptr<T>, const AdError*)> done);
     void record(AdFormat format, const std::string& unit, const AdRequest& request, const std::string& more);
     // Starts a load of `ad`; `answer(filled)` runs on a later frame.
     void startLoad(AdObject& ad, const AdRequest& request, const std::string& more, std::function<void(bool filled, const AdError&)> answer);
