@@ -7,21 +7,21 @@
 
 namespace engine {
 
-Box2 BoxCollider2D::worldBox() const {
-    const GameObject& o = gameObject();
+namespace {
+
+// A box of the object's own space (centre offset, size) in the world, scaled as the object is.
+Box2 boxInWorld(const GameObject& o, Vec2 offset, Vec2 size) {
     Vec3 s = o.worldScale();
     Vec3 c = o.localToWorld(Vec3{offset.x, offset.y, 0});
     float hw = std::abs(size.x * s.x) / 2, hh = std::abs(size.y * s.y) / 2;
     return Box2{{c.x - hw, c.y - hh}, {c.x + hw, c.y + hh}};
 }
 
-Box2 BoxCollider2D::grabBox() const {
-    const GameObject& o = gameObject();
-    Vec3 s = o.worldScale();
-    Vec3 c = o.localToWorld(Vec3{grabOffset.x, grabOffset.y, 0});
-    float hw = std::abs(grabSize.x * s.x) / 2, hh = std::abs(grabSize.y * s.y) / 2;
-    return Box2{{c.x - hw, c.y - hh}, {c.x + hw, c.y + hh}};
-}
+}  // namespace
+
+Box2 BoxCollider2D::worldBox() const { return boxInWorld(gameObject(), offset, size); }
+
+Box2 BoxCollider2D::grabBox() const { return boxInWorld(gameObject(), grabOffset, grabSize); }
 
 bool BoxCollider2D::takesPress(Vec2 p) const {
     return worldBox().contains(p) || (grabSize.x > 0 && grabSize.y > 0 && grabBox().contains(p));
