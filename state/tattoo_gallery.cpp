@@ -14,14 +14,7 @@ namespace {
 
 const std::string kFolderPrefix = std::string(TattooGallery::kFolder) + "/";
 
-std::string utcStamp(int64_t t) {
-    std::time_t tt = std::time_t(t);
-    std::tm tm{};
-    gmtime_r(&tt, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
+using engine::utcStamp;
 
 // "20261223T193412Z" back to seconds; empty when it is not one.
 std::optional<int64_t> parseStamp(const std::string& s) {

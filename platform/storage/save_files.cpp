@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include "platform/core/read_file.h"
@@ -43,6 +44,15 @@ void syncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string utcStamp(std::int64_t secondsSince1970) {
+    std::time_t t = std::time_t(secondsSince1970);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
 
 bool SaveFiles::plainName(std::string_view name) {
     if (name.empty() || name.size() > 200 || name.front() == '/' || name.back() == '/') return false;

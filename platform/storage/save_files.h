@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// A moment (seconds since 1970) as file names carry it, in UTC: "20261223T193412Z". Kept-aside
+// copies of damaged files and the gallery's pictures are named with it.
+std::string utcStamp(std::int64_t secondsSince1970);
+
 // The player's own files beside the store (the gallery's pictures and their
 // index), named by paths relative to the save folder ("gallery/index.json").
 // Every file access of the game goes through here, so a build that keeps the

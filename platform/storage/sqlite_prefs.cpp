@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/log/log.h"
+#include "platform/storage/save_files.h"
 
 namespace engine {
 
@@ -27,15 +28,6 @@ const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
 bool exists(const std::string& p) {
     std::error_code ec;
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
-}
-
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
 }
 
 // Makes a rename or link survive a power cut, as SQLite does for its own files.
@@ -55,7 +47,7 @@ bool sameText(const unsigned char* a, const char* b) {
 
 // A kept-aside name that neither the file nor any of its companions uses yet.
 std::string freeAsideName(const std::string& path) {
-    const std::string base = path + ".damaged-" + utcStamp();
+    const std::string base = path + ".damaged-" + utcStamp(std::time(nullptr));
     std::string aside = base;
     auto taken = [](const std::string& name) {
         if (exists(name)) return true;
