@@ -10,6 +10,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "state/constants.h"
+#include "tests/support/log_lines.h"
 
 namespace level_test {
 
@@ -76,18 +77,9 @@ struct LevelFixture : ::testing::Test {
         for (int i = 0; i < n; ++i) e.frame(dt);
     }
 
-    int logCount(const std::string& text) {
-        int n = 0;
-        for (auto& entry : e.log().recent())
-            if (entry.text == text) ++n;
-        return n;
-    }
+    int logCount(const std::string& text) { return testing_support::logCount(e.log(), text); }
     bool logged(const std::string& text) { return logCount(text) > 0; }
-    bool loggedError() {
-        for (auto& entry : e.log().recent())
-            if (entry.level == engine::LogEntry::Level::Error) return true;
-        return false;
-    }
+    bool loggedError() { return testing_support::errorCount(e.log()) > 0; }
 };
 
 }  // namespace level_test

@@ -13,6 +13,7 @@
 #include "platform/ui/raw_image.h"
 #include "platform/ui/graphic.h"
 #include "platform/storage/save_files.h"
+#include "tests/support/log_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -76,11 +77,7 @@ struct GalleryScreen : ::testing::Test {
     }
     std::string text(const std::string& path) { return e->find(path)->getComponent<engine::Text>()->text; }
     GalleryManager& manager() { return *e->find("Gallery")->getComponent<GalleryManager>(); }
-    bool logged(const std::string& line) {
-        for (const auto& entry : e->log().recent())
-            if (entry.text == line) return true;
-        return false;
-    }
+    bool logged(const std::string& line) { return testing_support::logCount(e->log(), line) > 0; }
 };
 
 TEST_F(GalleryScreen, PagesOfSixNewestFirstAndADeleteAsksFirst) {

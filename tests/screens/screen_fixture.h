@@ -15,6 +15,7 @@
 #include "platform/services/services.h"
 #include "state/constants.h"
 #include "tests/gameplay/level_fixture.h"
+#include "tests/support/log_lines.h"
 
 namespace screen_test {
 
@@ -91,18 +92,9 @@ struct ScreenFixture : ::testing::Test {
         frames(1);
     }
 
-    int logCount(const std::string& text) {
-        int n = 0;
-        for (auto& entry : e.log().recent())
-            if (entry.text == text) ++n;
-        return n;
-    }
+    int logCount(const std::string& text) { return testing_support::logCount(e.log(), text); }
     bool logged(const std::string& text) { return logCount(text) > 0; }
-    bool loggedError(const std::string& part) {
-        for (auto& entry : e.log().recent())
-            if (entry.level == engine::LogEntry::Level::Error && entry.text.find(part) != std::string::npos) return true;
-        return false;
-    }
+    bool loggedError(const std::string& part) { return testing_support::errorCount(e.log(), part) > 0; }
 };
 
 }  // namespace screen_test

@@ -34,12 +34,7 @@ struct Flow : level_test::LevelFixture {
         frames(1);
     }
     // Tests have no scene files: a load request shows in the error it leaves.
-    int loadsOf(const std::string& scene) {
-        int n = 0;
-        for (auto& entry : e.log().recent())
-            if (entry.text.find("scenes/" + scene + ".json") != std::string::npos) ++n;
-        return n;
-    }
+    int loadsOf(const std::string& scene) { return testing_support::linesContaining(e.log(), "scenes/" + scene + ".json"); }
 };
 
 TEST_F(Flow, StartResetsTheLevelAndOpensTheObjective) {

@@ -87,12 +87,7 @@ struct Shop : level_test::LevelFixture {
 
     bool shownLocked() const { return buy->activeSelf() && lock->activeSelf() && !next->activeSelf(); }
     bool shownUnlocked() const { return !buy->activeSelf() && !lock->activeSelf() && next->activeSelf(); }
-    int loadsOf(const std::string& scene) {
-        int n = 0;
-        for (auto& entry : e.log().recent())
-            if (entry.text.find("scenes/" + scene + ".json") != std::string::npos) ++n;
-        return n;
-    }
+    int loadsOf(const std::string& scene) { return testing_support::linesContaining(e.log(), "scenes/" + scene + ".json"); }
 };
 
 // Stored cash exactly at the price unlocks; one below locks.

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/register_engine.h"
 #include "platform/ui/graphic.h"
+#include "tests/support/log_lines.h"
 
 using engine::AnimationClip;
 using engine::Engine;
@@ -37,11 +38,7 @@ struct ClipPlayer : ::testing::Test {
     void seconds(double s) {
         for (long i = 0, n = std::lround(s / kDt); i < n; ++i) e.frame(kDt);
     }
-    bool loggedError(const std::string& part) const {
-        for (auto& entry : const_cast<Engine&>(e).log().recent())
-            if (entry.level == engine::LogEntry::Level::Error && entry.text.find(part) != std::string::npos) return true;
-        return false;
-    }
+    bool loggedError(const std::string& part) { return testing_support::errorCount(e.log(), part) > 0; }
 };
 
 const char* kWalk = R"({

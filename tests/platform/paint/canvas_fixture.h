@@ -13,6 +13,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
+#include "tests/support/log_lines.h"
 
 namespace canvas_test {
 
@@ -101,18 +102,8 @@ protected:
         const uint8_t* p = canvas->pixels()->pixel(x, y);
         return {p[0], p[1], p[2], p[3]};
     }
-    int logCount(const std::string& text) {
-        int n = 0;
-        for (auto& entry : e.log().recent())
-            if (entry.text == text) ++n;
-        return n;
-    }
-    int errorCount() {
-        int n = 0;
-        for (auto& entry : e.log().recent())
-            if (entry.level == LogEntry::Level::Error) ++n;
-        return n;
-    }
+    int logCount(const std::string& text) { return testing_support::logCount(e.log(), text); }
+    int errorCount() { return testing_support::errorCount(e.log()); }
 };
 
 }  // namespace canvas_test
