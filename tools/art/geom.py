@@ -148,16 +148,20 @@ def shear(pts, k, y0):
     return [(x + (y0 - y) * k, y) for x, y in pts]
 
 
+def catmull_rom_segments(pts, closed=True):
+    """The pieces of a Catmull-Rom curve through pts, each as (before, start, end, after);
+    an open curve repeats its end points as their own neighbours."""
+    m = len(pts)
+    for i in range(m if closed else m - 1):
+        p0 = pts[(i - 1) % m] if (closed or i > 0) else pts[0]
+        p3 = pts[(i + 2) % m] if (closed or i + 2 < m) else pts[-1]
+        yield p0, pts[i], pts[(i + 1) % m], p3
+
+
 def spline(pts, closed=True, n=8):
     """Sample a Catmull-Rom curve through pts into a dense point list."""
     out = []
-    m = len(pts)
-    segs = m if closed else m - 1
-    for i in range(segs):
-        p0 = pts[(i - 1) % m] if (closed or i > 0) else pts[0]
-        p1 = pts[i]
-        p2 = pts[(i + 1) % m]
-        p3 = pts[(i + 2) % m] if (closed or i + 2 < m) else pts[-1]
+    for p0, p1, p2, p3 in catmull_rom_segments(pts, closed):
         for k in range(n):
             t = k / n
             t2, t3 = t * t, t * t * t

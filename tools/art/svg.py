@@ -6,6 +6,7 @@ no <use>; every file has integer width/height and a matching viewBox.
 import math
 import os
 
+from .geom import catmull_rom_segments
 from .palette import OUTLINE
 
 OW = 4          # standard outline width, in native pixels
@@ -101,12 +102,7 @@ def smooth_d(pts, closed=True, tension=1.0):
     if n < 3:
         return "M" + " L".join("%s %s" % (num(x), num(y)) for x, y in pts)
     d = ["M%s %s" % (num(pts[0][0]), num(pts[0][1]))]
-    count = n if closed else n - 1
-    for i in range(count):
-        p0 = pts[(i - 1) % n] if (closed or i > 0) else pts[0]
-        p1 = pts[i]
-        p2 = pts[(i + 1) % n]
-        p3 = pts[(i + 2) % n] if (closed or i + 2 < n) else pts[-1]
+    for p0, p1, p2, p3 in catmull_rom_segments(pts, closed):
         t = tension / 6.0
         c1 = (p1[0] + (p2[0] - p0[0]) * t, p1[1] + (p2[1] - p0[1]) * t)
         c2 = (p2[0] - (p3[0] - p1[0]) * t, p2[1] - (p3[1] - p1[1]) * t)
