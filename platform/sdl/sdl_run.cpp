@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_run.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 
 #include "platform/render/raster_cache.h"
@@ -9,8 +11,21 @@
 
 namespace engine {
 
+void keepLargeBuffersApart() {
+#ifdef M_MMAP_THRESHOLD
+    // Picture rasters (a few hundred KB to 15 MB each) come and go with the
+    // scenes. By default malloc raises its own threshold to the largest block
+    // freed so far, after which such rasters are carved from the heap, and a
+    // heap freed in the middle keeps its pages: a level's peak then holds
+    // 20-30 MB that no raster uses. A fixed threshold maps each large block on
+    // its own and gives it back when the raster goes.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
+}
+
 void addSdlRunHooks(RunHooks& hooks) {
     hooks.makeWindow = [](Engine& engine, const RunOptions& o) -> std::unique_ptr<FrameStage> {
+        keepLargeBuffersApart();
         DisplayOptions d;
         d.window = !o.headless;
         if (o.width > 0) d.width = o.width;
