@@ -50,14 +50,21 @@ SdlRenderer::PixelTraits pixelTraits(const void* pixels, int pitch, int width, i
     SdlRenderer::PixelTraits t;
     if (width <= 0 || height <= 0) return t;
     t.first = *static_cast<const Uint32*>(pixels);
-    t.opaque = t.uniform = true;
-    for (int y = 0; (t.opaque || t.uniform) && y < height; ++y) {
+    // Row by row without branches, so the compiler vectorises it: a full
+    // screen's raster is scanned while the first frame waits.
+    Uint32 alpha = 0xff000000u, differs = 0;
+    for (int y = 0; y < height && (alpha == 0xff000000u || differs == 0); ++y) {
         const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + size_t(y) * size_t(pitch));
+        Uint32 rowAlpha = 0xff000000u, rowDiffers = 0;
         for (int x = 0; x < width; ++x) {
-            t.opaque = t.opaque && (row[x] >> 24) == 0xff;
-            t.uniform = t.uniform && row[x] == t.first;
+            rowAlpha &= row[x];
+            rowDiffers |= row[x] ^ t.first;
         }
+        alpha &= rowAlpha;
+        differs |= rowDiffers;
     }
+    t.opaque = alpha == 0xff000000u;
+    t.uniform = differs == 0;
     return t;
 }
 
