@@ -13,7 +13,8 @@ std::unique_ptr<Prefs> openSettings(const std::string& saveFolder, Log& log) {
                   "); settings last only for this run");
         return std::make_unique<MemoryPrefs>();
     }
-    return std::make_unique<SqlitePrefs>(saveFolder + "/settings.sqlite", &log);
+    // A first start makes the file while the window opens.
+    return std::make_unique<SqlitePrefs>(saveFolder + "/settings.sqlite", &log, 2000, SqlitePrefs::Creation::InBackground);
 }
 
 }  // namespace engine

@@ -101,13 +101,21 @@ bool isBusy(int rc) {
 
 }  // namespace
 
-SqlitePrefs::SqlitePrefs(std::string path, Log* log, int busyTimeoutMs) : path_(std::move(path)), log_(log), busyTimeoutMs_(busyTimeoutMs) {
+SqlitePrefs::SqlitePrefs(std::string path, Log* log, int busyTimeoutMs, Creation creation)
+    : path_(std::move(path)), log_(log), busyTimeoutMs_(busyTimeoutMs) {
     removeDeadRunsTemporaries();
     std::string why;
     Read r = exists(path_) ? readExisting(why) : Read::Missing;
     switch (r) {
         case Read::Ok: break;
         case Read::Missing:
+            if (creation == Creation::InBackground) {
+                // Leftovers are kept aside (and logged) on this thread; the file is made on the writer's.
+                keepOrphansAside();
+                creating_ = true;
+                writer_ = std::thread(&SqlitePrefs::writerLoop, this);
+                break;
+            }
             if (!createFresh(why))
                 report("stored settings at " + path_ + " could not be created (" + why + "); settings last only for this run");
             break;
@@ -134,11 +142,23 @@ SqlitePrefs::~SqlitePrefs() {
 
 void SqlitePrefs::writerLoop() {
     std::unique_lock lock(writerMutex_);
+    if (creating_) {
+        lock.unlock();
+        std::string why;
+        const bool made = createFresh(why, true);
+        lock.lock();
+        creating_ = false;
+        if (!made) writerFailures_.push_back("stored settings at " + path_ + " could not be created (" + why + "); settings last only for this run");
+        writerIdle_.notify_all();
+    }
     for (;;) {
         writerWake_.wait(lock, [&] { return handed_.has_value() || stopping_; });
         if (!handed_) return;
         std::map<std::string, int32_t> values = std::move(*handed_);
         handed_.reset();
+        // No file (its making failed): the values stay in memory, and the
+        // game's next flush tries again and says why.
+        if (!db_ || !writable_) continue;
         writing_ = true;
         lock.unlock();
         std::string why;
@@ -155,7 +175,12 @@ void SqlitePrefs::writerLoop() {
 void SqlitePrefs::waitForWriter() {
     if (!writer_.joinable()) return;
     std::unique_lock lock(writerMutex_);
-    writerIdle_.wait(lock, [&] { return !handed_ && !writing_; });
+    writerIdle_.wait(lock, [&] { return !handed_ && !writing_ && !creating_; });
+}
+
+bool SqlitePrefs::open() {
+    waitForWriter();
+    return db_ != nullptr;
 }
 
 void SqlitePrefs::reportWriterFailures() {
@@ -169,6 +194,16 @@ void SqlitePrefs::reportWriterFailures() {
 
 void SqlitePrefs::flushSoon() {
     reportWriterFailures();
+    {
+        // Still being made: the writer writes these once the file is there.
+        std::lock_guard lock(writerMutex_);
+        if (creating_) {
+            handed_ = values_;
+            dirty_ = false;
+            writerWake_.notify_one();
+            return;
+        }
+    }
     // A store that is not open yet, or must not be written, goes the careful
     // way on this thread (it is made, or the refusal logged).
     if (!writable_ || !db_) {
@@ -327,7 +362,7 @@ SqlitePrefs::Read SqlitePrefs::readExisting(std::string& why) {
 
 // Builds the new file under a temporary name and links it into place, so a
 // crash half-way never leaves an empty settings file behind.
-bool SqlitePrefs::createFresh(std::string& why) {
+bool SqlitePrefs::createFresh(std::string& why, bool background) {
     closeDatabase();
     std::string temp = path_ + ".new-" + std::to_string(::getpid());
     std::error_code ec;
@@ -346,10 +381,17 @@ bool SqlitePrefs::createFresh(std::string& why) {
     sqlite3_close(db);
 
     // A journal left here belongs to a file that is gone; SQLite would play
-    // it back into the new one.
-    keepOrphansAside();
+    // it back into the new one. (In the background they were seen to first.)
+    if (!background) keepOrphansAside();
     if (::link(temp.c_str(), path_.c_str()) != 0) {
         int err = errno;
+        if (err == EEXIST && background) {
+            // The game already runs on an empty store: it must not write over theirs.
+            fs::remove(temp, ec);
+            writable_ = false;
+            why = "another run created it meanwhile; it is not written over";
+            return false;
+        }
         if (err == EEXIST) {
             // Another run made it first: use theirs.
             fs::remove(temp, ec);
@@ -374,7 +416,7 @@ bool SqlitePrefs::createFresh(std::string& why) {
     if (!openDatabase(SQLITE_OPEN_READWRITE, why)) return false;
     useWriteAheadLog();
     stored_.clear();
-    dirty_ = !values_.empty();
+    if (!background) dirty_ = !values_.empty();
     return true;
 }
 

@@ -43,7 +43,15 @@ class SqlitePrefs final : public Prefs {
 public:
     // Problems go to log as errors; log may be null (tests). A file another
     // run holds is waited for up to busyTimeoutMs.
-    SqlitePrefs(std::string path, Log* log, int busyTimeoutMs = 2000);
+    //
+    // With createInBackground, a store that does not exist yet (nothing to
+    // read: it starts empty either way) is made on the writer thread, so the
+    // first frame does not wait for the disk's syncs; what the game saves
+    // meanwhile is written once the file is there. A failure is logged like
+    // the writer's, at the next flush or flushSoon. Leftover journals of a
+    // missing file are still dealt with here and now.
+    enum class Creation { Now, InBackground };
+    SqlitePrefs(std::string path, Log* log, int busyTimeoutMs = 2000, Creation creation = Creation::Now);
     ~SqlitePrefs() override;
     SqlitePrefs(const SqlitePrefs&) = delete;
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;
@@ -55,14 +63,17 @@ public:
     // Where a damaged file was kept aside at open; empty when none was.
     const std::string& keptAsidePath() const { return keptAside_; }
     // False when the file could not be opened or created; flush() retries.
-    bool open() const { return db_ != nullptr; }
+    // Waits for a creation in the background.
+    bool open();
     // How long a write waits for another run's lock before it gives up.
     void setBusyTimeout(int milliseconds);
 
 private:
     enum class Read { Ok, Missing, Damaged, Busy };
     Read readExisting(std::string& why);
-    bool createFresh(std::string& why);
+    // On the writer thread (background) it reads and changes neither the
+    // game's values nor dirty(), and a file another run made first is not used.
+    bool createFresh(std::string& why, bool background = false);
     void keepAside(const std::string& why);
     // Journals (and WAL files) at PATH while PATH itself is missing.
     void keepOrphansAside();
@@ -102,6 +113,7 @@ private:
     std::condition_variable writerWake_, writerIdle_;
     std::optional<std::map<std::string, int32_t>> handed_;  // changes the writer has not taken yet
     bool writing_ = false;
+    bool creating_ = false;  // the writer makes the file first
     bool stopping_ = false;
     std::vector<std::string> writerFailures_;  // to be logged on the game's thread
 };

@@ -137,6 +137,48 @@ TEST_F(SqlitePrefsTest, EraseAllThenFlushLeavesAnEmptyStore) {
     EXPECT_TRUE(keptAside().empty());
 }
 
+// A first start makes its store on the writer thread; what the game saves
+// meanwhile is written once the file is there, by flush or by the end.
+TEST_F(SqlitePrefsTest, AStoreMadeInTheBackgroundKeepsWhatWasSavedMeanwhile) {
+    const auto background = SqlitePrefs::Creation::InBackground;
+    {
+        SqlitePrefs p(path, &log, 2000, background);
+        EXPECT_TRUE(p.all().empty());
+        p.setInt("Coins", 5);
+        p.flushSoon();  // most likely while the file is still being made
+        EXPECT_FALSE(p.dirty());
+        p.setInt("Level", 2);
+        EXPECT_TRUE(p.flush());
+        EXPECT_TRUE(p.open());
+    }
+    SqlitePrefs again(path, &log);
+    EXPECT_EQ(again.all(), (std::map<std::string, int32_t>{{"Coins", 5}, {"Level", 2}}));
+
+    const std::string second = (dir / "second.sqlite").string();
+    {
+        SqlitePrefs p(second, &log, 2000, background);
+        p.setInt("Stars", 3);
+        p.flushSoon();  // and nothing after it but the end of the run
+    }
+    SqlitePrefs reopened(second, &log);
+    EXPECT_EQ(reopened.getInt("Stars"), 3);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(SqlitePrefsTest, AStoreThatCannotBeMadeInTheBackgroundSaysSoAndKeepsTheValues) {
+    const std::string nowhere = (dir / "no-such-folder" / "settings.sqlite").string();
+    SqlitePrefs p(nowhere, &log, 2000, SqlitePrefs::Creation::InBackground);
+    p.setInt("a", 1);
+    p.flushSoon();
+    EXPECT_FALSE(p.flush());
+    EXPECT_FALSE(p.open());
+    EXPECT_EQ(p.getInt("a"), 1);
+    auto errs = errors();
+    ASSERT_EQ(errs.size(), 2u);
+    EXPECT_NE(errs[0].find("stored settings at " + nowhere + " could not be created ("), std::string::npos) << errs[0];
+    EXPECT_NE(errs[1].find("could not be written to " + nowhere), std::string::npos) << errs[1];
+}
+
 // Each of these is kept aside with its bytes untouched and the store starts empty and usable.
 TEST_F(SqlitePrefsTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
     struct Case {
@@ -497,6 +539,7 @@ TEST_F(SqlitePrefsTest, OpenSettingsMakesNestedFolders) {
     auto* sql = dynamic_cast<SqlitePrefs*>(store.get());
     ASSERT_NE(sql, nullptr);
     EXPECT_EQ(sql->path(), folder + "/settings.sqlite");
+    EXPECT_TRUE(sql->open());  // the file is made on the store's thread
     EXPECT_TRUE(fs::exists(sql->path()));
     EXPECT_TRUE(errors().empty());
 }
