@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/hex_colour.h"
 #include "platform/log/log.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/graphic.h"
@@ -49,13 +50,6 @@ AnimationClip::Curve parseCurve(const json& j, const Reader& r, const std::strin
     r.fail(where, "unknown ease \"" + s + "\" (linear, easeIn, easeOut, easeInOut or step)");
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::array<float, 4> parseValue(AnimationClip::Property p, const json& j, const Reader& r, const std::string& where) {
     using P = AnimationClip::Property;
     switch (p) {
@@ -75,12 +69,9 @@ std::array<float, 4> parseValue(AnimationClip::Property p, const json& j, const 
         }
         case P::Color: {
             if (j.is_string()) {
-                const std::string s = j.get<std::string>();
-                bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-                for (size_t i = 1; ok && i < s.size(); ++i) ok = hexDigit(s[i]) >= 0;
-                if (!ok) r.fail(where, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
-                auto byte = [&](size_t at) { return float(hexDigit(s[at]) * 16 + hexDigit(s[at + 1])) / 255.0f; };
-                return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+                const std::optional<Color> c = colorFromHex(j.get<std::string>());
+                if (!c) r.fail(where, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+                return {c->r, c->g, c->b, c->a};
             }
             if (!j.is_array() || (j.size() != 3 && j.size() != 4)) r.fail(where, "expected a colour: \"#rrggbb\" or [r, g, b, a]");
             return {r.number(j[0], where + "[0]"), r.number(j[1], where + "[1]"), r.number(j[2], where + "[2]"),

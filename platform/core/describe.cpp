@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+
+#include "platform/core/hex_colour.h"
 
 namespace engine {
 
@@ -75,13 +76,8 @@ void FieldCodec<Vec3>::read(const nlohmann::json& j, Vec3& out, LoadContext& ctx
 void FieldCodec<Color>::read(const nlohmann::json& j, Color& out, LoadContext& ctx, const std::string& where) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
-        unsigned r = 0, g = 0, b = 0, a = 255;
-        bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-        for (size_t i = 1; ok && i < s.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(s[i]));
-        if (ok) {
-            std::sscanf(s.c_str() + 1, "%02x%02x%02x", &r, &g, &b);
-            if (s.size() == 9) std::sscanf(s.c_str() + 7, "%02x", &a);
-            out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+        if (std::optional<Color> c = colorFromHex(s)) {
+            out = *c;
             return;
         }
         ctx.fail(where, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");

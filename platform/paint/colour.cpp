@@ -1,17 +1,12 @@
 #include "platform/paint/colour.h"
 
+#include "platform/core/hex_colour.h"
+
 #include <array>
 
 namespace engine::paint {
 
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 constexpr std::array<PaletteColour, 19> kPalette{{
     {"Tattoo red", {193, 18, 31, 255}}, {"Crimson", {214, 40, 40, 255}},   {"Rose", {229, 152, 155, 255}},
@@ -26,15 +21,9 @@ constexpr std::array<PaletteColour, 19> kPalette{{
 }  // namespace
 
 std::optional<Rgba> parseHexColour(std::string_view text) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
-    std::array<std::uint8_t, 4> bytes{0, 0, 0, 255};
-    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        const int hi = hexDigit(text[1 + i * 2]);
-        const int lo = hexDigit(text[2 + i * 2]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        bytes[i] = static_cast<std::uint8_t>(hi * 16 + lo);
-    }
-    return Rgba{bytes[0], bytes[1], bytes[2], bytes[3]};
+    auto bytes = hexColourBytes(text);
+    if (!bytes) return std::nullopt;
+    return Rgba{(*bytes)[0], (*bytes)[1], (*bytes)[2], (*bytes)[3]};
 }
 
 std::string toHexColour(Rgba c) {
