@@ -322,15 +322,7 @@ void AdNetwork::takeDown(bool watched) {
     if (!ad) return;
     if (ad->state_ == AdObject::State::Showing) ad->state_ = AdObject::State::Shown;
     const bool rewarded = ad->format() == AdFormat::Rewarded || ad->format() == AdFormat::RewardedInterstitial;
-    if (rewarded && watched && !rewardGranted_) {
-        rewardGranted_ = true;
-        later([ad] {
-            if (ad->format() == AdFormat::Rewarded)
-                static_cast<RewardedAd&>(*ad).onUserEarnedReward.fire(AdReward{});
-            else if (auto& fn = static_cast<RewardedInterstitialAd&>(*ad).earned_)
-                fn(AdReward{});
-        });
-    }
+    if (rewarded && watched && !rewardGranted_) grantReward(ad);
     engine_.time().setHeld(false);
     later([this, ad] {
         if (pausedByAd_ && !covering_) {
@@ -338,6 +330,16 @@ void AdNetwork::takeDown(bool watched) {
             engine_.setApplicationPaused(false);
         }
         fireClosed(ad);
+    });
+}
+
+void AdNetwork::grantReward(std::shared_ptr<AdObject> ad) {
+    rewardGranted_ = true;
+    later([ad] {
+        if (ad->format() == AdFormat::Rewarded)
+            static_cast<RewardedAd&>(*ad).onUserEarnedReward.fire(AdReward{});
+        else if (auto& fn = static_cast<RewardedInterstitialAd&>(*ad).earned_)
+            fn(AdReward{});
     });
 }
 
@@ -349,16 +351,8 @@ void AdNetwork::deliver() {
     }
     // A rewarded video that has run to its end grants its reward.
     if (covering_ && !rewardGranted_ && (covering_->format() == AdFormat::Rewarded || covering_->format() == AdFormat::RewardedInterstitial) &&
-        engine_.time().realTime() >= videoEndsAt_ - 1e-9) {
-        rewardGranted_ = true;
-        std::shared_ptr<AdObject> ad = covering_;
-        later([ad] {
-            if (ad->format() == AdFormat::Rewarded)
-                static_cast<RewardedAd&>(*ad).onUserEarnedReward.fire(AdReward{});
-            else if (auto& fn = static_cast<RewardedInterstitialAd&>(*ad).earned_)
-                fn(AdReward{});
-        });
-    }
+        engine_.time().realTime() >= videoEndsAt_ - 1e-9)
+        grantReward(covering_);
     const long frame = engine_.time().frameCount();
     const double now = engine_.time().realTime() + 1e-9;
     std::vector<Pending> due;

@@ -291,6 +291,8 @@ private:
     void startLoad(AdObject& ad, const AdRequest& request, const std::string& more, std::function<void(bool filled, const AdError&)> answer);
     void putUp(const std::shared_ptr<AdObject>& ad, double videoSeconds);
     void takeDown(bool watched);
+    // A rewarded video or rewarded interstitial earns its reward once: its listener hears on a later frame.
+    void grantReward(std::shared_ptr<AdObject> ad);
     void fireClosed(const std::shared_ptr<AdObject>& ad);
     AdError errorFor(const std::string& unit) const;
     double videoSecondsOf(const std::string& unit) const;
