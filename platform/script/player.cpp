@@ -120,11 +120,16 @@ Step ScriptPlayer::scrub(const Command& c) {
 }
 
 Step ScriptPlayer::exec(const Command& c) {
-    auto pointerTo = [&](PointerAction action) -> Step {
+    // The pointer goes to the command's object or point; one it cannot aim at is a bad script.
+    auto aim = [&]() -> Step {
         std::string why;
         std::optional<Vec2> at = aimAt(e_, c, why);
         if (!at) return Outcome::failed(kExitBadInput, &c, why);
         pointer_ = *at;
+        return std::nullopt;
+    };
+    auto pointerTo = [&](PointerAction action) -> Step {
+        if (Step s = aim()) return s;
         e_.services().input->push(PointerInput{action, pointer_});
         return std::nullopt;
     };
@@ -174,14 +179,10 @@ Step ScriptPlayer::exec(const Command& c) {
         case K::PointerDown: return pointerTo(PointerAction::Down);
         case K::PointerMove: return pointerTo(PointerAction::Move);
         case K::PointerUp: e_.services().input->push(PointerInput{PointerAction::Up, pointer_}); break;
-        case K::Click: {
-            std::string why;
-            std::optional<Vec2> at = aimAt(e_, c, why);
-            if (!at) return Outcome::failed(kExitBadInput, &c, why);
-            pointer_ = *at;
+        case K::Click:
+            if (Step s = aim()) return s;
             e_.services().input->tap(pointer_);
             break;
-        }
         case K::Scrub: return scrub(c);
         case K::ExpectLog:
         case K::ExpectActive:
