@@ -31,23 +31,29 @@ void AnalyticsClient::deliver() {
 
 AnalyticsClient::AnalyticsClient(Engine& engine) : engine_(engine), record_(engine.log(), "events.jsonl", "analytics", "events") {}
 
-void AnalyticsClient::logEvent(const std::string& name) {
-    if (!collecting_) return;
+namespace {
+
+// One line of events.jsonl; the game time to the millisecond.
+std::string eventLine(const std::string& name, nlohmann::ordered_json parameters, double gameTime) {
     nlohmann::ordered_json j;
     j["name"] = name;
-    j["parameters"] = nlohmann::ordered_json::object();
-    j["game_time"] = std::round(engine_.time().gameTime() * 1000) / 1000;
-    record_.append(j.dump());
+    j["parameters"] = std::move(parameters);
+    j["game_time"] = std::round(gameTime * 1000) / 1000;
+    return j.dump();
+}
+
+}  // namespace
+
+void AnalyticsClient::logEvent(const std::string& name) {
+    if (!collecting_) return;
+    record_.append(eventLine(name, nlohmann::ordered_json::object(), engine_.time().gameTime()));
 }
 
 void AnalyticsClient::logEvent(const std::string& name, const std::string& parameter, int32_t value) {
     if (!collecting_) return;
-    nlohmann::ordered_json j;
-    j["name"] = name;
-    j["parameters"] = nlohmann::ordered_json::object();
-    j["parameters"][parameter] = value;
-    j["game_time"] = std::round(engine_.time().gameTime() * 1000) / 1000;
-    record_.append(j.dump());
+    nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
+    parameters[parameter] = value;
+    record_.append(eventLine(name, std::move(parameters), engine_.time().gameTime()));
 }
 
 }  // namespace engine
