@@ -102,6 +102,13 @@
       verts[o] = x; verts[o + 1] = y; verts[o + 2] = u; verts[o + 3] = v;
       verts[o + 4] = r; verts[o + 5] = g; verts[o + 6] = b; verts[o + 7] = a;
     }
+    // A rectangle in whole pixels (x0, y0, x1, y1), cut to the clip in force.
+    function withinClip(x, y, w, h) {
+      var c = [Math.round(x), Math.round(y), Math.round(x + w), Math.round(y + h)];
+      var top = clips[clips.length - 1];
+      if (top) c = [Math.max(c[0], top[0]), Math.max(c[1], top[1]), Math.min(c[2], top[2]), Math.min(c[3], top[3])];
+      return c;
+    }
     function scissorTo(c) {
       if (!c) {
         gl.disable(gl.SCISSOR_TEST);
@@ -132,9 +139,7 @@
       },
       clear: function (x, y, w, h, r, g, b) {
         flush();
-        var c = [Math.round(x), Math.round(y), Math.round(x + w), Math.round(y + h)];
-        var top = clips[clips.length - 1];
-        if (top) c = [Math.max(c[0], top[0]), Math.max(c[1], top[1]), Math.min(c[2], top[2]), Math.min(c[3], top[3])];
+        var c = withinClip(x, y, w, h);
         if (c[2] <= c[0] || c[3] <= c[1]) return;
         scissorTo(c);
         gl.clearColor(r, g, b, 1);
@@ -163,9 +168,7 @@
       },
       pushClip: function (x, y, w, h) {
         flush();
-        var c = [Math.round(x), Math.round(y), Math.round(x + w), Math.round(y + h)];
-        var top = clips[clips.length - 1];
-        if (top) c = [Math.max(c[0], top[0]), Math.max(c[1], top[1]), Math.min(c[2], top[2]), Math.min(c[3], top[3])];
+        var c = withinClip(x, y, w, h);
         clips.push(c);
         scissorTo(c);
       },
