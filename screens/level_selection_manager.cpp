@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/effect_sound.h"
 #include "platform/core/engine.h"
 #include "screens/screen_ads.h"
 #include "state/constants.h"
@@ -121,16 +122,6 @@ void LevelSelectionManager::BackDelay() {
     invoke("Back", 0);
 }
 
-void LevelSelectionManager::ButtonClickSound() {
-    if (audioSource && BtnClick)
-        audioSource->playOneShot(BtnClick);
-    else
-        engine().log().write("No Button Click Sound Found");
-}
+void LevelSelectionManager::ButtonClickSound() { playEffectOrSay(engine(), audioSource.get(), BtnClick, "No Button Click Sound Found"); }
 
-void LevelSelectionManager::PopUpSound() {
-    if (audioSource && PopUp)
-        audioSource->playOneShot(PopUp);
-    else
-        engine().log().write("No Pop Up Sound Found");
-}
+void LevelSelectionManager::PopUpSound() { playEffectOrSay(engine(), audioSource.get(), PopUp, "No Pop Up Sound Found"); }

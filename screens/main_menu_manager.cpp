@@ -1,5 +1,6 @@
 #include "screens/main_menu_manager.h"
 
+#include "components/effect_sound.h"
 #include "platform/core/engine.h"
 #include "screens/game_links.h"
 #include "screens/screen_ads.h"
@@ -74,16 +75,6 @@ void MainMenuManager::StayDelay() {
     ButtonClickSound();
 }
 
-void MainMenuManager::ButtonClickSound() {
-    if (audioSource && BtnClick)
-        audioSource->playOneShot(BtnClick);
-    else
-        engine().log().write("No Button Click Sound Found");
-}
+void MainMenuManager::ButtonClickSound() { playEffectOrSay(engine(), audioSource.get(), BtnClick, "No Button Click Sound Found"); }
 
-void MainMenuManager::PopUpSound() {
-    if (audioSource && PopUp)
-        audioSource->playOneShot(PopUp);
-    else
-        engine().log().write("No Pop Up Sound Found");
-}
+void MainMenuManager::PopUpSound() { playEffectOrSay(engine(), audioSource.get(), PopUp, "No Pop Up Sound Found"); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "components/effect_sound.h"
 #include "platform/core/engine.h"
 #include "platform/core/require.h"
 #include "state/constants.h"
@@ -372,12 +373,5 @@ void WeaponManager::NextDelay() {
 
 // ---- sounds ---------------------------------------------------------------
 
-void WeaponManager::playClip(const engine::AudioClipRef& clip, const char* missing) {
-    if (audioSource && clip)
-        audioSource->playOneShot(clip);
-    else
-        engine().log().write(missing);
-}
-
-void WeaponManager::ButtonClickSound() { playClip(BtnClick, "No Button Click Sound Found"); }
-void WeaponManager::PopUpSound() { playClip(PopUp, "No Pop Up Sound Found"); }
+void WeaponManager::ButtonClickSound() { playEffectOrSay(engine(), audioSource.get(), BtnClick, "No Button Click Sound Found"); }
+void WeaponManager::PopUpSound() { playEffectOrSay(engine(), audioSource.get(), PopUp, "No Pop Up Sound Found"); }

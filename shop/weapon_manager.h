@@ -108,7 +108,6 @@ private:
     void browse(int32_t delta);
     int32_t storedCash() const;
     bool unlocked() const;
-    void playClip(const engine::AudioClipRef& clip, const char* missing);
     void closeDialog(const GO& dialog, const char* missing);
 
     int32_t price = 0;
