@@ -12,12 +12,6 @@
 #include "platform/core/require.h"
 #include "platform/physics/box_collider.h"
 
-namespace {
-
-
-
-}  // namespace
-
 void BloodParticleFade::describe(engine::Describe<BloodParticleFade>& d) {
     d.field("myAlpha", &BloodParticleFade::myAlpha)
         .field("ProgressBar", &BloodParticleFade::ProgressBar)

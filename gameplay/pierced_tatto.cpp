@@ -15,12 +15,6 @@
 
 engine::Handle<PiercedTatto> PiercedTatto::Instance;
 
-namespace {
-
-
-
-}  // namespace
-
 void PiercedTatto::describe(engine::Describe<PiercedTatto>& d) {
     d.field("myAlpha", &PiercedTatto::myAlpha)
         .field("ProgressBarMainTattoo", &PiercedTatto::ProgressBarMainTattoo)
