@@ -5,10 +5,10 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
-#include <cstdio>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -21,10 +21,6 @@ namespace engine {
 
 namespace {
 
-// Picture rasters and text textures not drawn for this many frames are let go.
-constexpr uint64_t kTextKeepFrames = 120;
-constexpr uint64_t kPictureKeepFrames = 600;
-constexpr uint64_t kEvictEvery = 60;
 constexpr int kMaxFontPixels = 512;
 
 Uint8 toByte(float v) {
@@ -105,13 +101,24 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, Log* log) 
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
         maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
     maxTextureSide_ = std::min(maxTextureSide_, 4096);
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    targets_ = SDL_RenderTargetSupported(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     updateSize();
+}
+
+void SdlRenderer::setRasterSideLimit(int pixels) {
+    SDL_RendererInfo info;
+    int limit = 4096;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+        limit = std::min({limit, info.max_texture_width, info.max_texture_height});
+    maxTextureSide_ = std::clamp(pixels, 1, limit);
 }
 
 void SdlRenderer::setRasterCache(std::unique_ptr<RasterDiskCache> cache) { rasterCache_ = std::move(cache); }
 
 SdlRenderer::~SdlRenderer() {
+    derived_.forEach([](uint64_t, Derived& d, uint64_t) { SDL_DestroyTexture(d.texture); });
     for (auto& s : slots_)
         if (s.texture) SDL_DestroyTexture(s.texture);
     for (auto& [key, f] : fonts_)
@@ -158,6 +165,8 @@ TextureId SdlRenderer::addTexture(SDL_Texture* texture, int width, int height) {
 
 void SdlRenderer::dropTexture(TextureId id) {
     if (id == 0 || id > slots_.size() || !slots_[id - 1].texture) return;
+    if (queued(id)) flush();  // drawn earlier in this frame: drawn before it goes
+    dropDerived(id);
     SDL_DestroyTexture(slots_[id - 1].texture);
     slots_[id - 1] = {};
     freeIds_.push_back(id);
@@ -236,56 +245,329 @@ void SdlRenderer::beginFrame() {
     updateSize();
     clips_.clear();
     clipEmpty_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Black, opaque, the whole target: a fill like any other, so that a
+    // picture over the whole screen leaves it out.
+    Command c;
+    c.kind = Command::Kind::Fill;
+    c.blend = SDL_BLENDMODE_NONE;
+    c.colour = {0, 0, 0, 255};
+    c.dst = {0, 0, float(width_), float(height_)};
+    c.bounds = {0, 0, width_, height_};
+    c.covers = true;
+    c.exact = true;
+    queue(c);
 }
 
 void SdlRenderer::endFrame() {
+    flush();
     if (!target_) SDL_RenderPresent(renderer_);
     ++frame_;
     if (frame_ % kEvictEvery == 0) evictUnused();
 }
 
 void SdlRenderer::evictUnused() {
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-            dropTexture(it->second.ref.id);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    texts_.evict(frame_, kTextKeepFrames, [&](TextureRef& ref) { dropTexture(ref.id); });
     // Rasters of sizes no longer drawn.
-    for (auto& [file, entry] : pictures_) {
-        auto& rs = entry.rasters;
-        for (size_t i = rs.size(); i-- > 0;)
-            if (frame_ - rs[i].lastUsed > kPictureKeepFrames) {
-                pictureBytes_ -= size_t(rs[i].ref.width) * size_t(rs[i].ref.height) * 4;
-                dropTexture(rs[i].ref.id);
-                rs.erase(rs.begin() + long(i));
-            }
-    }
+    for (auto& [file, entry] : pictures_)
+        entry.rasters.evict(frame_, kPictureKeepFrames, [&](Raster& r) {
+            pictureBytes_ -= size_t(r.ref.width) * size_t(r.ref.height) * 4;
+            dropTexture(r.ref.id);
+        });
+    derived_.evict(frame_, kTextKeepFrames, [&](Derived& d) {
+        derivedBytes_ -= size_t(d.width) * size_t(d.height) * 4;
+        SDL_DestroyTexture(d.texture);
+    });
 }
 
 void SdlRenderer::keepWithinBudget() {
     while (pictureBytes_ > pictureBudget_) {
         PictureEntry* oldestEntry = nullptr;
-        size_t oldest = 0;
+        uint64_t oldestKey = 0, oldestUse = 0;
         for (auto& [file, entry] : pictures_)
-            for (size_t i = 0; i < entry.rasters.size(); ++i) {
-                const Raster& r = entry.rasters[i];
-                if (r.lastUsed + 1 >= frame_) continue;  // on screen now, or in the frame before
-                if (!oldestEntry || r.lastUsed < oldestEntry->rasters[oldest].lastUsed) oldestEntry = &entry, oldest = i;
-            }
+            entry.rasters.forEach([&](uint64_t key, const Raster&, uint64_t lastUsed) {
+                if (lastUsed + 1 >= frame_) return;  // on screen now, or in the frame before
+                if (!oldestEntry || lastUsed < oldestUse) oldestEntry = &entry, oldestKey = key, oldestUse = lastUsed;
+            });
         if (!oldestEntry) return;
-        Raster& r = oldestEntry->rasters[oldest];
-        pictureBytes_ -= size_t(r.ref.width) * size_t(r.ref.height) * 4;
-        dropTexture(r.ref.id);
-        oldestEntry->rasters.erase(oldestEntry->rasters.begin() + long(oldest));
+        oldestEntry->rasters.eraseIf([&](uint64_t key, const Raster&, uint64_t) { return key == oldestKey; },
+                                     [&](Raster& r) {
+                                         pictureBytes_ -= size_t(r.ref.width) * size_t(r.ref.height) * 4;
+                                         dropTexture(r.ref.id);
+                                     });
     }
+}
+
+// ---- the frame's draws ---------------------------------------------------
+
+namespace {
+
+bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The whole pixels a rectangle may touch, with a pixel to spare for SDL's rounding.
+SDL_Rect around(float x0, float y0, float x1, float y1) {
+    auto lo = [](float v) { return int(std::clamp(std::floor(v) - 1.0f, -1e8f, 1e8f)); };
+    auto hi = [](float v) { return int(std::clamp(std::ceil(v) + 1.0f, -1e8f, 1e8f)); };
+    SDL_Rect r{lo(x0), lo(y0), 0, 0};
+    r.w = hi(x1) - r.x;
+    r.h = hi(y1) - r.y;
+    return r;
+}
+
+bool whole(float v) { return v == std::floor(v) && std::abs(v) < 1e8f; }
+
+bool wholeRect(const SDL_FRect& r) { return whole(r.x) && whole(r.y) && whole(r.w) && whole(r.h); }
+
+SDL_Rect toRect(const SDL_FRect& r) { return {int(r.x), int(r.y), int(r.w), int(r.h)}; }
+
+uint32_t packed(SDL_Color c) { return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a; }
+
+// A view is kept in the derived textures under its slot with this in place of a tint
+// (white, opaque: a tint never made into a texture).
+constexpr uint32_t kViewKey = 0xffffffffu;
+// Tinted textures and views together take at most this many bytes.
+constexpr size_t kDerivedBudgetBytes = size_t(32) << 20;
+// What later opaque draws cover is remembered up to this many rectangles, the largest.
+constexpr size_t kMaxCovers = 8;
+// A partly covered draw is drawn in at most this many parts, and only when
+// that leaves out this many pixels or more.
+constexpr size_t kMaxPieces = 8;
+constexpr int64_t kMinSavedPixels = 4096;
+
+}  // namespace
+
+SDL_Rect SdlRenderer::target() const {
+    SDL_Rect all{0, 0, width_, height_};
+    if (clips_.empty()) return all;
+    const Rect& r = clips_.back();
+    return intersect(all, {int(r.x), int(r.y), int(r.width), int(r.height)});
+}
+
+void SdlRenderer::queue(Command c) {
+    c.clipped = !clips_.empty();
+    if (c.clipped) {
+        const Rect& r = clips_.back();
+        c.clip = {int(r.x), int(r.y), int(r.width), int(r.height)};
+    }
+    c.bounds = intersect(c.bounds, target());
+    if (isEmpty(c.bounds)) return;  // nothing of it on the target
+    commands_.push_back(c);
+}
+
+bool SdlRenderer::queued(TextureId id) const {
+    return std::any_of(commands_.begin(), commands_.end(), [&](const Command& c) { return c.id == id; });
+}
+
+void SdlRenderer::flush() {
+    if (commands_.empty()) return;
+    // From the last draw back: a draw all of whose pixels a later opaque one
+    // replaces is not drawn at all (a room over the shop front, a backdrop
+    // over the frame's black).
+    covers_.clear();
+    pieces_.clear();
+    keep_.assign(commands_.size(), 1);
+    for (size_t i = commands_.size(); i-- > 0;) {
+        Command& c = commands_[i];
+        if (std::any_of(covers_.begin(), covers_.end(), [&](const SDL_Rect& r) { return contains(r, c.bounds); })) {
+            keep_[i] = 0;
+            ++drawsHidden_;
+            continue;
+        }
+        // Partly covered (the room around a panel): only the parts left over.
+        c.pieceCount = 0;
+        if (c.exact && visibleParts(c.bounds)) {
+            if (scratch_.empty()) {
+                keep_[i] = 0;
+                ++drawsHidden_;
+                continue;
+            }
+            c.firstPiece = uint32_t(pieces_.size());
+            c.pieceCount = uint32_t(scratch_.size());
+            pieces_.insert(pieces_.end(), scratch_.begin(), scratch_.end());
+        }
+        if (!c.covers) continue;
+        if (covers_.size() < kMaxCovers) {
+            covers_.push_back(c.bounds);
+        } else {
+            auto area = [](const SDL_Rect& r) { return int64_t(r.w) * r.h; };
+            auto smallest =
+                std::min_element(covers_.begin(), covers_.end(), [&](const SDL_Rect& a, const SDL_Rect& b) { return area(a) < area(b); });
+            if (area(*smallest) < area(c.bounds)) *smallest = c.bounds;
+        }
+    }
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        if (!keep_[i]) continue;
+        const Command& c = commands_[i];
+        if (c.pieceCount == 0) replay(c);
+        for (uint32_t k = 0; k < c.pieceCount; ++k) replay(c, &pieces_[c.firstPiece + k]);
+    }
+    commands_.clear();
+    vertices_.clear();
+    indices_.clear();
+}
+
+// Whether later opaque draws cover enough of `bounds` to draw it in parts;
+// the parts they leave are then in scratch_ (none: all of it is covered).
+bool SdlRenderer::visibleParts(const SDL_Rect& bounds) {
+    scratch_.assign(1, bounds);
+    bool split = false;
+    for (const SDL_Rect& cover : covers_) {
+        next_.clear();
+        for (const SDL_Rect& r : scratch_) {
+            const SDL_Rect both = intersect(r, cover);
+            if (isEmpty(both)) {
+                next_.push_back(r);
+                continue;
+            }
+            split = true;
+            // What is left of r: the bands above and below the cover, and the parts beside it.
+            if (both.y > r.y) next_.push_back({r.x, r.y, r.w, both.y - r.y});
+            if (both.y + both.h < r.y + r.h) next_.push_back({r.x, both.y + both.h, r.w, r.y + r.h - both.y - both.h});
+            if (both.x > r.x) next_.push_back({r.x, both.y, both.x - r.x, both.h});
+            if (both.x + both.w < r.x + r.w) next_.push_back({both.x + both.w, both.y, r.x + r.w - both.x - both.w, both.h});
+        }
+        if (next_.size() > kMaxPieces) return false;  // not worth the calls
+        scratch_.swap(next_);
+    }
+    if (!split) return false;
+    int64_t left = 0;
+    for (const SDL_Rect& r : scratch_) left += int64_t(r.w) * r.h;
+    return int64_t(bounds.w) * bounds.h - left >= kMinSavedPixels;
+}
+
+void SdlRenderer::replay(const Command& c, const SDL_Rect* part) {
+    // A part lies inside the draw's own clip (its bounds were clipped).
+    const bool clipped = c.clipped || part;
+    const SDL_Rect& clip = part ? *part : c.clip;
+    if (!clipKnown_ || clipped != appliedClipped_ || (clipped && !SDL_RectEquals(&clip, &appliedClip_))) {
+        SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+        clipKnown_ = true;
+        appliedClipped_ = clipped;
+        appliedClip_ = clip;
+    }
+    switch (c.kind) {
+        case Command::Kind::Fill:
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BlendMode(c.blend));
+            SDL_SetRenderDrawColor(renderer_, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+            SDL_RenderFillRectF(renderer_, &c.dst);
+            break;
+        case Command::Kind::Copy:
+            SDL_SetTextureBlendMode(c.texture, SDL_BlendMode(c.blend));
+            SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
+            SDL_SetTextureAlphaMod(c.texture, c.colour.a);
+            SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, 0, nullptr, SDL_RendererFlip(c.flip));
+            break;
+        case Command::Kind::Geometry:
+            if (c.texture) {
+                SDL_SetTextureBlendMode(c.texture, SDL_BlendMode(c.blend));
+                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.texture, 255);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BlendMode(c.blend));
+            }
+            SDL_RenderGeometry(renderer_, c.texture, vertices_.data() + c.firstVertex, int(c.vertexCount),
+                               c.indexCount ? indices_.data() + c.firstIndex : nullptr, int(c.indexCount));
+            break;
+    }
+}
+
+// A new texture (straight alpha, blended when drawn) holding `from` drawn
+// into it over transparency: src onto dst, modulated by mod, flipped. Null
+// when the renderer cannot draw into textures.
+SDL_Texture* SdlRenderer::derivedCopy(SDL_Texture* from, int width, int height, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod,
+                                      int flip) {
+    if (!targets_ || width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!out) return nullptr;
+    if (SDL_SetRenderTarget(renderer_, out) != 0) {
+        SDL_DestroyTexture(out);
+        return nullptr;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(from, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(from, mod.a);
+    int rc = SDL_RenderCopyExF(renderer_, from, src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    clipKnown_ = false;
+    if (rc != 0) {
+        SDL_DestroyTexture(out);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+    return out;
+}
+
+// The slot's texture with the tint applied, made the second time the slot is
+// drawn with that tint in a row (a steady tint, not one that fades); null:
+// draw with SDL's modulation.
+SDL_Texture* SdlRenderer::tinted(TextureId id, SDL_Color c) {
+    const uint32_t tint = packed(c);
+    const uint64_t key = uint64_t(id) << 32 | tint;
+    if (Derived* d = derived_.find(key, frame_)) return d->texture;
+    Slot& s = slots_[id - 1];
+    const bool again = s.tintAsked && s.lastTint == tint;
+    s.tintAsked = true;
+    s.lastTint = tint;
+    const size_t bytes = size_t(s.width) * size_t(s.height) * 4;
+    if (!again || derivedBytes_ + bytes > kDerivedBudgetBytes) return nullptr;
+    SDL_Texture* made = derivedCopy(s.texture, s.width, s.height, nullptr, SDL_FRect{0, 0, float(s.width), float(s.height)}, c, 0);
+    if (!made) return nullptr;
+    derived_.insert(key, Derived{made, s.width, s.height, {}, {}, {}, 0}, frame_);
+    derivedBytes_ += bytes;
+    ++tintsMade_;
+    return made;
+}
+
+// The on-screen part of a capped raster stretched to `dst` (SDL's own whole
+// pixels for the draw), made once and kept while the draw stays the same.
+const SdlRenderer::Derived* SdlRenderer::viewOf(TextureId id, const SDL_Rect& src, const SDL_Rect& dst, int flip) {
+    const SDL_Rect visible = intersect(dst, target());
+    if (isEmpty(visible)) return nullptr;
+    const uint64_t key = uint64_t(id) << 32 | kViewKey;
+    if (Derived* d = derived_.find(key, frame_)) {
+        const SDL_FRect want{float(dst.x), float(dst.y), float(dst.w), float(dst.h)};
+        if (SDL_RectEquals(&d->src, &src) && SDL_RectEquals(&d->visible, &visible) && d->flip == flip && d->dst.x == want.x &&
+            d->dst.y == want.y && d->dst.w == want.w && d->dst.h == want.h)
+            return d;
+        if (queued(id)) flush();  // the old view may be in this frame already
+        derived_.eraseIf([&](uint64_t k, const Derived&, uint64_t) { return k == key; },
+                         [&](Derived& old) {
+                             derivedBytes_ -= size_t(old.width) * size_t(old.height) * 4;
+                             SDL_DestroyTexture(old.texture);
+                         });
+    }
+    const size_t bytes = size_t(visible.w) * size_t(visible.h) * 4;
+    if (derivedBytes_ + bytes > kDerivedBudgetBytes) return nullptr;
+    // The whole stretch lies where the view puts it: the same pixels SDL
+    // would put on the target, only made once.
+    const SDL_FRect at{float(dst.x - visible.x), float(dst.y - visible.y), float(dst.w), float(dst.h)};
+    SDL_Texture* made = derivedCopy(slots_[id - 1].texture, visible.w, visible.h, &src, at, {255, 255, 255, 255}, flip);
+    if (!made) return nullptr;
+    derivedBytes_ += bytes;
+    ++viewsMade_;
+    return &derived_.insert(
+        key, Derived{made, visible.w, visible.h, src, visible, {float(dst.x), float(dst.y), float(dst.w), float(dst.h)}, flip}, frame_);
+}
+
+void SdlRenderer::dropDerived(TextureId id) {
+    derived_.eraseIf([&](uint64_t key, const Derived&, uint64_t) { return (key >> 32) == id; },
+                     [&](Derived& d) {
+                         derivedBytes_ -= size_t(d.width) * size_t(d.height) * 4;
+                         SDL_DestroyTexture(d.texture);
+                     });
 }
 
 // ---- drawing -------------------------------------------------------------
@@ -307,10 +589,15 @@ void SdlRenderer::clear(const Rect& area, Color color) {
     r.h = int(std::lround(height_ - area.y)) - r.y;
     if (r.w <= 0 || r.h <= 0) return;
     // The screen has no transparency: a background is always opaque.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), 255);
-    SDL_RenderFillRect(renderer_, &r);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Command c;
+    c.kind = Command::Kind::Fill;
+    c.blend = SDL_BLENDMODE_NONE;
+    c.colour = {toByte(color.r), toByte(color.g), toByte(color.b), 255};
+    c.dst = {float(r.x), float(r.y), float(r.w), float(r.h)};
+    c.bounds = r;
+    c.covers = true;
+    c.exact = true;
+    queue(c);
 }
 
 void SdlRenderer::drawSolidQuad(const Quad& q, Color color) {
@@ -322,22 +609,37 @@ void SdlRenderer::drawSolidQuad(const Quad& q, Color color) {
         if (!finitePoint(q[i])) return;
         p[i] = {q[i].x, float(height_) - q[i].y};
     }
+    Command cmd;
+    cmd.colour = c;
     if (axisAligned(p)) {
         float x0 = std::min(p[0].x, p[3].x), x1 = std::max(p[0].x, p[3].x);
         float y0 = std::min(p[0].y, p[1].y), y1 = std::max(p[0].y, p[1].y);
         SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
         if (!(r.w > 0 && r.h > 0)) return;
         // Opaque fills are plain writes, far cheaper than blending on the software renderer.
-        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &r);
+        cmd.kind = Command::Kind::Fill;
+        cmd.blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        cmd.dst = r;
+        cmd.exact = true;
+        cmd.covers = c.a == 255 && wholeRect(r);
+        cmd.bounds = cmd.covers ? toRect(r) : around(x0, y0, x1, y1);
+        queue(cmd);
         return;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {p[i], c, {0, 0}};
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+    cmd.kind = Command::Kind::Geometry;
+    cmd.blend = SDL_BLENDMODE_BLEND;
+    cmd.firstVertex = uint32_t(vertices_.size());
+    cmd.vertexCount = 4;
+    cmd.firstIndex = uint32_t(indices_.size());
+    cmd.indexCount = 6;
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (int i = 0; i < 4; ++i) {
+        vertices_.push_back({p[i], c, {0, 0}});
+        x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x), y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(i);  // from the command's first vertex
+    cmd.bounds = around(x0, y0, x1, y1);
+    queue(cmd);
 }
 
 void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv, Color tint) {
@@ -357,7 +659,7 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
         drawSolidQuad(q, {s.colour.r * tint.r, s.colour.g * tint.g, s.colour.b * tint.b, s.colour.a * tint.a});
         return;
     }
-    SDL_SetTextureBlendMode(t, s.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const int blend = s.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (axisAligned(p)) {
         int flip = SDL_FLIP_NONE;
         if (p[3].x < p[0].x) flip ^= SDL_FLIP_HORIZONTAL;
@@ -388,18 +690,60 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
             dst.w = float(src.w);
             dst.h = float(src.h);
         }
-        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(t, c.a);
-        SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        Command cmd;
+        cmd.kind = Command::Kind::Copy;
+        cmd.id = id;
+        cmd.texture = t;
+        cmd.blend = blend;
+        cmd.colour = c;
+        cmd.src = src;
+        cmd.dst = dst;
+        cmd.flip = flip;
+        bool unscaled = float(src.w) == dst.w && float(src.h) == dst.h;
+        if (!unscaled && s.capped && software_) {
+            // Larger than a raster may be: stretch what is on screen once, then copy that.
+            const SDL_Rect at = toRect(dst);  // SDL's own whole pixels for the stretch
+            if (const Derived* view = viewOf(id, src, at, flip)) {
+                cmd.texture = view->texture;
+                cmd.src = {0, 0, view->width, view->height};
+                cmd.dst = {float(view->visible.x), float(view->visible.y), float(view->width), float(view->height)};
+                cmd.flip = SDL_FLIP_NONE;
+                unscaled = true;
+            }
+        }
+        if (!unscaled) ++scaledCopies_;
+        // A steady tint is applied once into a texture of its own: SDL's
+        // modulating blits cost several times its plain ones.
+        if (software_ && packed(c) != 0xffffffffu && cmd.texture == t) {
+            if (SDL_Texture* baked = tinted(id, c)) {
+                cmd.texture = baked;
+                cmd.colour = {255, 255, 255, 255};
+            }
+        }
+        cmd.exact = unscaled && cmd.flip == SDL_FLIP_NONE && wholeRect(cmd.dst);
+        cmd.covers = cmd.exact && blend == SDL_BLENDMODE_NONE;
+        cmd.bounds = cmd.covers ? toRect(cmd.dst) : around(cmd.dst.x, cmd.dst.y, cmd.dst.x + cmd.dst.w, cmd.dst.y + cmd.dst.h);
+        queue(cmd);
         return;
     }
     const SDL_FPoint tc[4] = {{uv.u0, uv.v1}, {uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {p[i], c, tc[i]};
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t, 255);
-    SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+    Command cmd;
+    cmd.kind = Command::Kind::Geometry;
+    cmd.id = id;
+    cmd.texture = t;
+    cmd.blend = blend;
+    cmd.firstVertex = uint32_t(vertices_.size());
+    cmd.vertexCount = 4;
+    cmd.firstIndex = uint32_t(indices_.size());
+    cmd.indexCount = 6;
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (int i = 0; i < 4; ++i) {
+        vertices_.push_back({p[i], c, tc[i]});
+        x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x), y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(i);
+    cmd.bounds = around(x0, y0, x1, y1);
+    queue(cmd);
 }
 
 void SdlRenderer::drawTriangles(TextureId id, std::span<const RenderVertex> vertices, Color tint) {
@@ -409,25 +753,25 @@ void SdlRenderer::drawTriangles(TextureId id, std::span<const RenderVertex> vert
     SDL_Color c = toSdlColor(tint);
     size_t n = vertices.size() - vertices.size() % 3;
     if (c.a == 0 || n == 0) return;
-    // Radial fills have at most a dozen triangles; a small buffer on the stack does.
-    constexpr size_t kMax = 96;
-    SDL_Vertex v[kMax];
-    if (t) {
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (size_t i = 0; i < n; ++i)
+        if (!finitePoint(vertices[i].position)) return;
+    Command cmd;
+    cmd.kind = Command::Kind::Geometry;
+    cmd.id = t ? id : 0;
+    cmd.texture = t;
+    cmd.blend = SDL_BLENDMODE_BLEND;
+    cmd.firstVertex = uint32_t(vertices_.size());
+    cmd.vertexCount = uint32_t(n);
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const RenderVertex& rv = vertices[i];
+        SDL_FPoint at{rv.position.x, float(height_) - rv.position.y};
+        vertices_.push_back({at, c, {rv.uv.x, rv.uv.y}});
+        if (i == 0) x0 = x1 = at.x, y0 = y1 = at.y;
+        x0 = std::min(x0, at.x), x1 = std::max(x1, at.x), y0 = std::min(y0, at.y), y1 = std::max(y1, at.y);
     }
-    for (size_t start = 0; start < n; start += kMax) {
-        size_t count = std::min(kMax, n - start);
-        for (size_t i = 0; i < count; ++i) {
-            const RenderVertex& rv = vertices[start + i];
-            if (!finitePoint(rv.position)) return;
-            v[i] = {{rv.position.x, float(height_) - rv.position.y}, c, {rv.uv.x, rv.uv.y}};
-        }
-        SDL_RenderGeometry(renderer_, t, v, int(count), nullptr, 0);
-    }
+    cmd.bounds = around(x0, y0, x1, y1);
+    queue(cmd);
 }
 
 // ---- clipping ------------------------------------------------------------
@@ -456,17 +800,14 @@ void SdlRenderer::popClip() {
 }
 
 void SdlRenderer::applyClip() {
+    // Draws take the clip in force with them (queue); here only whether anything can be drawn.
     if (clips_.empty()) {
         clipEmpty_ = false;
-        SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
     const Rect& r = clips_.back();
     // SDL reads an empty rectangle as "no clip" on some renderers; nothing is drawn instead.
     clipEmpty_ = !(r.width >= 1 && r.height >= 1);
-    if (clipEmpty_) return;
-    SDL_Rect sr{int(r.x), int(r.y), int(r.width), int(r.height)};
-    SDL_RenderSetClipRect(renderer_, &sr);
 }
 
 // ---- pictures ------------------------------------------------------------
@@ -538,43 +879,43 @@ TextureRef SdlRenderer::picture(const Sprite& sprite, Vec2 drawnSize) {
     int rw = 0, rh = 0;
     rasterSize(native, scale, maxTextureSide_, rw, rh);
     // A raster of this size, within a pixel: drawn one texel per pixel.
-    Raster* best = nullptr;
-    for (Raster& r : entry.rasters)
-        if (std::abs(r.ref.width - rw) <= 1 && std::abs(r.ref.height - rh) <= 1 &&
-            (!best || std::abs(r.ref.width - rw) + std::abs(r.ref.height - rh) < std::abs(best->ref.width - rw) + std::abs(best->ref.height - rh)))
-            best = &r;
+    const Raster* best = nullptr;
+    uint64_t bestKey = 0;
+    auto offBy = [&](const Raster& r) { return std::abs(r.ref.width - rw) + std::abs(r.ref.height - rh); };
+    entry.rasters.forEach([&](uint64_t key, const Raster& r, uint64_t) {
+        if (std::abs(r.ref.width - rw) <= 1 && std::abs(r.ref.height - rh) <= 1 && (!best || offBy(r) < offBy(*best)))
+            best = &r, bestKey = key;
+    });
     // While the size keeps changing from frame to frame, the nearest raster
     // near enough on both axes, stretched. Two sizes in one frame are two
     // drawings of the picture: each gets its raster at once.
     if (!best && entry.made && entry.madeFrame != frame_ && frame_ - entry.madeFrame < kRasterSettleFrames) {
         float bestDistance = 0;
-        for (Raster& r : entry.rasters) {
-            if (!rasterServes(r.scale.x, scale.x) || !rasterServes(r.scale.y, scale.y)) continue;
+        entry.rasters.forEach([&](uint64_t key, const Raster& r, uint64_t) {
+            if (!rasterServes(r.scale.x, scale.x) || !rasterServes(r.scale.y, scale.y)) return;
             float distance = std::abs(std::log(r.scale.x / scale.x)) + std::abs(std::log(r.scale.y / scale.y));
-            if (!best || distance < bestDistance) best = &r, bestDistance = distance;
-        }
+            if (!best || distance < bestDistance) best = &r, bestKey = key, bestDistance = distance;
+        });
     }
-    if (!best) {
-        std::string why;
-        TextureRef ref = loadPicture(sprite, svg, native, rw, rh, why);
-        if (!ref) {
-            entry.failed = true;
-            warnOnce("picture:" + sprite.fullPath,
-                     "cannot draw picture " + (sprite.file.empty() ? sprite.fullPath : sprite.file) + ": " + why + " (a magenta placeholder is drawn)");
-            return {};
-        }
-        entry.made = true;
-        entry.madeFrame = frame_;
-        pictureBytes_ += size_t(ref.width) * size_t(ref.height) * 4;
-        entry.rasters.push_back({ref, scale, frame_});
-        best = &entry.rasters.back();
-        best->lastUsed = frame_;
-        TextureRef made = best->ref;
-        keepWithinBudget();
-        return made;
+    if (best) return entry.rasters.find(bestKey, frame_)->ref;
+
+    std::string why;
+    TextureRef ref = loadPicture(sprite, svg, native, rw, rh, why);
+    if (!ref) {
+        entry.failed = true;
+        warnOnce("picture:" + sprite.fullPath, "cannot draw picture " + (sprite.file.empty() ? sprite.fullPath : sprite.file) + ": " + why +
+                                                   " (a magenta placeholder is drawn)");
+        return {};
     }
-    best->lastUsed = frame_;
-    return best->ref;
+    // Drawn larger than a raster may be: the software renderer stretches its
+    // on-screen part once (viewOf) rather than the whole of it every frame.
+    slots_[ref.id - 1].capped = std::max(double(native.x) * scale.x, double(native.y) * scale.y) > double(maxTextureSide_) + 1;
+    entry.made = true;
+    entry.madeFrame = frame_;
+    pictureBytes_ += size_t(ref.width) * size_t(ref.height) * 4;
+    entry.rasters.insert(uint64_t(uint32_t(ref.width)) << 32 | uint32_t(ref.height), Raster{ref, scale}, frame_);
+    keepWithinBudget();
+    return ref;
 }
 
 // ---- text ----------------------------------------------------------------
@@ -590,7 +931,8 @@ TTF_Font* SdlRenderer::font(const std::string& name, int px) {
             warnOnce("font:" + name, "font \"" + name + "\" is not in " + kFontFolder + "; drawing with DejaVuSans");
             f = font("DejaVuSans", px);
         } else {
-            warnOnce("font:DejaVuSans", std::string("cannot open ") + kFontFolder + "DejaVuSans.ttf: " + TTF_GetError() + "; text is not drawn");
+            warnOnce("font:DejaVuSans",
+                     std::string("cannot open ") + kFontFolder + "DejaVuSans.ttf: " + TTF_GetError() + "; text is not drawn");
         }
     }
     fonts_[key] = f;
@@ -601,39 +943,35 @@ TextureRef SdlRenderer::text(const TextStyle& style, std::string_view utf8) {
     if (!ttfReady_ || utf8.empty()) return {};
     int px = std::clamp(style.pixelSize, 1, kMaxFontPixels);
     int wrap = std::max(0, style.wrapWidth);
-    std::string key;
-    key.reserve(utf8.size() + style.font.size() + 24);
-    key.append(style.font).append("\x1f").append(std::to_string(px)).append("\x1f").append(std::to_string(wrap)).append("\x1f");
-    key.push_back(char('0' + int(style.align)));
-    key.append("\x1f").append(utf8);
-    auto it = texts_.find(key);
-    if (it == texts_.end()) {
-        TextEntry e;
-        if (TTF_Font* f = font(style.font, px)) {
-            ++textRenders_;
-            int align = style.align == TextAlignX::Center ? TTF_WRAPPED_ALIGN_CENTER : style.align == TextAlignX::Right ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT;
-            TTF_SetFontWrappedAlign(f, align);
-            std::string s(utf8);
-            SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrap));
-            if (surface && (surface->w > maxTextureSide_ || surface->h > maxTextureSide_)) {
-                warnOnce("text-size:" + s.substr(0, 40), "text \"" + s.substr(0, 40) + "\" is too big to draw (" + std::to_string(surface->w) + "x" +
-                                                            std::to_string(surface->h) + " pixels)");
-                SDL_FreeSurface(surface);
-                surface = nullptr;
-            }
-            e.ref = textureFromSurface(surface);
+    std::string key = textCacheKey(style.font, px, wrap, style.align, utf8);
+    if (const TextureRef* known = texts_.find(key, frame_)) return *known;
+    TextureRef ref;
+    if (TTF_Font* f = font(style.font, px)) {
+        ++textRenders_;
+        int align = style.align == TextAlignX::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                    : style.align == TextAlignX::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                       : TTF_WRAPPED_ALIGN_LEFT;
+        TTF_SetFontWrappedAlign(f, align);
+        std::string s(utf8);
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrap));
+        if (surface && (surface->w > maxTextureSide_ || surface->h > maxTextureSide_)) {
+            warnOnce("text-size:" + s.substr(0, 40), "text \"" + s.substr(0, 40) + "\" is too big to draw (" + std::to_string(surface->w) +
+                                                         "x" + std::to_string(surface->h) + " pixels)");
+            SDL_FreeSurface(surface);
+            surface = nullptr;
         }
-        it = texts_.emplace(std::move(key), e).first;
+        ref = textureFromSurface(surface);
     }
-    it->second.lastUsed = frame_;
-    return it->second.ref;
+    return texts_.insert(std::move(key), ref, frame_);
 }
 
 // ---- textures of CPU pixels ----------------------------------------------
 
 namespace {
 
-bool usablePixels(const PixelView& p) { return p.rgba && p.width > 0 && p.height > 0 && p.stride >= size_t(p.width) * 4 && p.stride <= size_t(INT32_MAX); }
+bool usablePixels(const PixelView& p) {
+    return p.rgba && p.width > 0 && p.height > 0 && p.stride >= size_t(p.width) * 4 && p.stride <= size_t(INT32_MAX);
+}
 
 }  // namespace
 
@@ -669,6 +1007,7 @@ bool SdlRenderer::updateTexture(TextureId id, int x, int y, const PixelView& pix
         if (error) *error = "the area does not fit the texture";
         return false;
     }
+    if (queued(id)) flush();  // drawn earlier in this frame: with the pixels it had then
     SDL_Rect r{x, y, pixels.width, pixels.height};
     if (SDL_UpdateTexture(t, &r, pixels.rgba, int(pixels.stride)) != 0) {
         if (error) *error = SDL_GetError();
@@ -693,10 +1032,11 @@ bool SdlRenderer::readPixels(image::PngImage& out, std::string* error) {
     out.width = w;
     out.height = h;
     out.rgba.resize(size_t(w) * size_t(h) * 4);
+    flush();
     // Reading covers the whole target whatever the clip is.
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clipKnown_ = false;
     int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4);
-    applyClip();
     if (rc != 0) {
         if (error) *error = std::string("cannot read pixels: ") + SDL_GetError();
         return false;
@@ -711,6 +1051,10 @@ SdlRenderer::Stats SdlRenderer::stats() const {
     s.pictureLoads = pictureLoads_;
     s.pictureBytes = pictureBytes_;
     s.textRenders = textRenders_;
+    s.drawsHidden = drawsHidden_;
+    s.scaledCopies = scaledCopies_;
+    s.tintsMade = tintsMade_;
+    s.viewsMade = viewsMade_;
     return s;
 }
 

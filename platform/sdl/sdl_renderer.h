@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL2/SDL_render.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,12 +9,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/render/frame_aged_cache.h"
 #include "platform/render/raster_size.h"
 #include "platform/render/render_backend.h"
 
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -74,6 +74,9 @@ public:
     RasterDiskCache* rasterCache() const { return rasterCache_.get(); }
     // The bytes picture rasters may take (kPictureBudgetBytes unless told).
     void setPictureBudget(size_t bytes) { pictureBudget_ = bytes; }
+    // The longest side of a picture raster (at most 4096 and the renderer's
+    // own limit); a picture drawn larger is drawn from a raster this size.
+    void setRasterSideLimit(int pixels);
 
     // For the stage (window size, output size); drawing goes through the calls above.
     SDL_Renderer* sdlRenderer() const { return renderer_; }
@@ -81,11 +84,15 @@ public:
 
     // What the caches hold, for tests and the benchmark.
     struct Stats {
-        size_t pictures = 0;       // cached picture textures
-        size_t texts = 0;          // cached text textures
-        uint64_t pictureLoads = 0; // rasters made so far (decoded, rasterised or read from the raster cache)
-        size_t pictureBytes = 0;   // pixels of the cached picture rasters
-        uint64_t textRenders = 0;  // texts rasterised so far
+        size_t pictures = 0;        // cached picture textures
+        size_t texts = 0;           // cached text textures
+        uint64_t pictureLoads = 0;  // rasters made so far (decoded, rasterised or read from the raster cache)
+        size_t pictureBytes = 0;    // pixels of the cached picture rasters
+        uint64_t textRenders = 0;   // texts rasterised so far
+        uint64_t drawsHidden = 0;   // draws left out because later opaque ones covered them
+        uint64_t scaledCopies = 0;  // copies SDL had to stretch (pictures not drawn one texel per pixel)
+        uint64_t tintsMade = 0;     // textures made with a tint applied (software renderer)
+        uint64_t viewsMade = 0;     // on-screen parts made of pictures larger than a raster may be
     };
     Stats stats() const;
 
@@ -100,24 +107,51 @@ private:
     struct Slot {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
-        bool opaque = false;  // no see-through pixel: drawn without blending when untinted
-        bool uniform = false; // one colour throughout (a plain panel): drawn as a fill
-        Color colour;         // that colour, when uniform
-        bool pixels = false;  // made by createTexture: the caller's, drawn where its corners say
+        bool opaque = false;   // no see-through pixel: drawn without blending when untinted
+        bool uniform = false;  // one colour throughout (a plain panel): drawn as a fill
+        Color colour;          // that colour, when uniform
+        bool pixels = false;   // made by createTexture: the caller's, drawn where its corners say
+        bool capped = false;   // a picture raster smaller than asked (the side limit): drawn through a view
+        bool tintAsked = false;
+        uint32_t lastTint = 0;  // the tint it was last drawn with (RGBA bytes)
     };
-    struct TextEntry {
-        TextureRef ref;
-        uint64_t lastUsed = 0;
+    // A texture made from a slot's texture once, on the software renderer,
+    // so that each frame copies it one texel per pixel without modulation:
+    // the slot tinted, or the on-screen part of a capped raster at its drawn size.
+    struct Derived {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        SDL_Rect src{}, visible{};  // views: the part of the raster, and where on the target it went
+        SDL_FRect dst{};
+        int flip = 0;
+    };
+    // One draw, kept until the frame (or a read of its pixels) needs it, so
+    // that what a later opaque draw covers is never drawn.
+    struct Command {
+        enum class Kind : uint8_t { Fill, Copy, Geometry } kind = Kind::Fill;
+        int blend = 0;       // SDL_BlendMode
+        SDL_Color colour{};  // fill colour, or the copy's colour and alpha modulation
+        bool clipped = false;
+        SDL_Rect clip{};  // SDL pixels, when clipped
+        SDL_Texture* texture = nullptr;
+        TextureId id = 0;  // the slot the texture is, or was made from (0: none)
+        SDL_Rect src{};
+        SDL_FRect dst{};
+        int flip = 0;
+        uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        SDL_Rect bounds{};                        // the pixels it may touch, clipped
+        bool covers = false;                      // every pixel of `bounds` ends opaque and owes nothing to what was below
+        bool exact = false;                       // a fill, or a copy one texel per pixel: any part of it can be drawn alone
+        uint32_t firstPiece = 0, pieceCount = 0;  // flush's: drawn only in these parts of bounds (0: all)
     };
     struct Raster {
         TextureRef ref;
         Vec2 scale{1, 1};  // of the picture's native size
-        uint64_t lastUsed = 0;
     };
     struct PictureEntry {
-        std::vector<Raster> rasters;  // one per size in use
-        bool failed = false;          // the file could not be read: not tried again
-        bool made = false;            // a raster was made, in frame madeFrame
+        FrameAgedCache<uint64_t, Raster> rasters;  // one per size in use, by width << 32 | height
+        bool failed = false;                       // the file could not be read: not tried again
+        bool made = false;                         // a raster was made, in frame madeFrame
         uint64_t madeFrame = 0;
     };
 
@@ -131,6 +165,16 @@ private:
     TTF_Font* font(const std::string& name, int pixelSize);
     void warnOnce(const std::string& key, const std::string& message);
     void applyClip();
+    SDL_Rect target() const;
+    void queue(Command c);
+    void flush();
+    bool visibleParts(const SDL_Rect& bounds);
+    void replay(const Command& c, const SDL_Rect* part = nullptr);
+    bool queued(TextureId id) const;
+    SDL_Texture* derivedCopy(SDL_Texture* from, int width, int height, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod, int flip);
+    SDL_Texture* tinted(TextureId id, SDL_Color c);
+    const Derived* viewOf(TextureId id, const SDL_Rect& src, const SDL_Rect& dst, int flip);
+    void dropDerived(TextureId id);
     void evictUnused();
     void keepWithinBudget();
     void updateSize();
@@ -146,7 +190,21 @@ private:
     std::vector<Slot> slots_;  // TextureId - 1
     std::vector<TextureId> freeIds_;
     std::unordered_map<std::string, PictureEntry> pictures_;  // by full path
-    std::unordered_map<std::string, TextEntry> texts_;
+    FrameAgedCache<std::string, TextureRef> texts_;
+    FrameAgedCache<uint64_t, Derived> derived_;  // by slot id << 32 | tint; views by slot id alone
+    size_t derivedBytes_ = 0;
+    bool software_ = false;  // SDL's software renderer: blits on the CPU
+    bool targets_ = false;   // it can draw into textures
+    std::vector<Command> commands_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<SDL_Rect> covers_;  // flush's: what later opaque draws cover
+    std::vector<char> keep_;
+    std::vector<SDL_Rect> pieces_, scratch_, next_;
+    bool clipKnown_ = false;  // whether SDL's clip is appliedClipped_ / appliedClip_
+    bool appliedClipped_ = false;
+    SDL_Rect appliedClip_{};
+    uint64_t drawsHidden_ = 0, scaledCopies_ = 0, tintsMade_ = 0, viewsMade_ = 0;
     std::unordered_map<std::string, TTF_Font*> fonts_;  // "name@size"; null when it cannot open
     std::unordered_set<std::string> warned_;
     std::vector<Rect> clips_;  // SDL pixel rectangles (y down), each inside the one before

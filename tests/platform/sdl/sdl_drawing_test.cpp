@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "platform/log/log.h"
-#include "platform/render/sprite_renderer.h"
 #include "platform/render/scene_drawer.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
@@ -26,8 +26,7 @@ namespace {
 using SdlDrawing = OffscreenScene;
 
 TEST_F(SdlDrawing, ImageColourAndAlphaBlendOverTheCameraBackground) {
-    load({camera(), canvas("Canvas", {box("Opaque", 10, 10, 40, 40, {image("#ff0000")}),
-                                      box("Half", 60, 10, 40, 40, {image("#ff000080")}),
+    load({camera(), canvas("Canvas", {box("Opaque", 10, 10, 40, 40, {image("#ff0000")}), box("Half", 60, 10, 40, 40, {image("#ff000080")}),
                                       box("Clear", 110, 10, 40, 40, {image("#00ff0000")})})});
     render();
     EXPECT_PRED2(near, at(30, 30), kRed);
@@ -71,7 +70,8 @@ TEST_F(SdlDrawing, RotatedNeedleTurnsAboutItsPivot) {
         // Up, turned counter-clockwise by the angle (a negative angle turns clockwise).
         float r = (90 + degrees) * pi / 180;
         for (float d : {8.0f, 20.0f, 34.0f})
-            EXPECT_PRED2(near, at(int(std::lround(100 + d * std::cos(r))), int(std::lround(50 + d * std::sin(r)))), kWhite) << degrees << " degrees, at " << d;
+            EXPECT_PRED2(near, at(int(std::lround(100 + d * std::cos(r))), int(std::lround(50 + d * std::sin(r)))), kWhite)
+                << degrees << " degrees, at " << d;
         // Nothing on the far side of the pivot, nor at right angles to the needle.
         EXPECT_PRED2(near, at(int(std::lround(100 - 20 * std::cos(r))), int(std::lround(50 - 20 * std::sin(r)))), kBlack) << degrees;
         EXPECT_PRED2(near, at(int(std::lround(100 + 20 * std::sin(r))), int(std::lround(50 - 20 * std::cos(r)))), kBlack) << degrees;
@@ -103,7 +103,8 @@ TEST_F(SdlDrawing, TextIsDrawnInItsRectangleByAlignment) {
         TextAlign align;
         int column, row;  // thirds of the screen: 0 left / lower, 2 right / upper
     };
-    for (Case c : {Case{TextAlign::UpperLeft, 0, 2}, Case{TextAlign::MiddleCenter, 1, 1}, Case{TextAlign::LowerRight, 2, 0}, Case{TextAlign::MiddleLeft, 0, 1}}) {
+    for (Case c : {Case{TextAlign::UpperLeft, 0, 2}, Case{TextAlign::MiddleCenter, 1, 1}, Case{TextAlign::LowerRight, 2, 0},
+                   Case{TextAlign::MiddleLeft, 0, 1}}) {
         label.alignment = c.align;
         render();
         Ink ink = inkOf(*this);
@@ -123,7 +124,8 @@ TEST_F(SdlDrawing, TextIsDrawnInItsRectangleByAlignment) {
 
 TEST_F(SdlDrawing, TextWrapsAtTheRectangle) {
     const std::string words = "one two three four five six";
-    load({canvas("Canvas", {box("Label", 50, 0, 100, 100, {{{"type", "Text"}, {"text", words}, {"fontSize", 16}, {"color", "#ffffff"}}})})});
+    load(
+        {canvas("Canvas", {box("Label", 50, 0, 100, 100, {{{"type", "Text"}, {"text", words}, {"fontSize", 16}, {"color", "#ffffff"}}})})});
     engine::Text& label = *object("Canvas/Label").getComponent<engine::Text>();
     render();
     Ink wrapped = inkOf(*this);
@@ -177,7 +179,7 @@ TEST_F(SdlDrawing, RawImagesAndCameraOverlaysAreDrawn) {
     loadRawImageScene(*this);
     render();
     EXPECT_PRED2(near, at(150, 50), kGreen);
-    EXPECT_PRED2(near, at(175, 50), kRed);  // a later sibling over the raw image
+    EXPECT_PRED2(near, at(175, 50), kRed);                  // a later sibling over the raw image
     EXPECT_PRED2(near, at(50, 50), (Rgba{128, 128, 128}));  // the sprite under the overlay
     EXPECT_PRED2(near, at(20, 20), (Rgba{0, 0, 128}));      // the background under it
     EXPECT_PRED2(near, at(110, 50), kBlack);                // outside the camera: no overlay
@@ -203,8 +205,9 @@ TEST_F(SdlDrawing, MissingPictureDrawsMagentaAndLogsOnce) {
 }
 
 TEST_F(SdlDrawing, PicturesAreRasterisedAtTheDrawnSizeOncePerSize) {
-    writeText("sprites/dot.svg",
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>");
+    writeText(
+        "sprites/dot.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>");
     load({canvas("Canvas", {box("Dot", 0, 0, 20, 20, {image("#ffffff", {{"sprite", "sprites/dot.svg"}})}),
                             box("Twin", 100, 0, 20, 20, {image("#ffffff", {{"sprite", "sprites/dot.svg"}})})})});
     auto loads = [&] { return stage->renderer().stats().pictureLoads; };
@@ -247,7 +250,8 @@ TEST_F(SdlDrawing, PicturesAreRasterisedAtTheDrawnSizeOncePerSize) {
 TEST_F(SdlDrawing, PictureRastersStayWithinTheirByteBudget) {
     for (const char* name : {"a", "b", "c"})
         writeText(std::string("sprites/") + name + ".svg",
-                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\" fill=\"#00ff00\"/></svg>");
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\" "
+                  "fill=\"#00ff00\"/></svg>");
     load({canvas("Canvas", {box("A", 0, 0, 100, 100, {image("#ffffff", {{"sprite", "sprites/a.svg"}})}),
                             box("B", 0, 0, 100, 100, {image("#ffffff", {{"sprite", "sprites/b.svg"}})}),
                             box("C", 0, 0, 100, 100, {image("#ffffff", {{"sprite", "sprites/c.svg"}})})})});
@@ -271,7 +275,8 @@ TEST(PictureRasters, ARasterServesWithinAQuarterOfItsScale) {
         float raster, drawn;
         bool serves;
     };
-    for (Case c : {Case{1, 1, true}, Case{1, 1.25f, true}, Case{1, 0.8f, true}, Case{1, 1.3f, false}, Case{1, 0.75f, false}, Case{4, 2, false}})
+    for (Case c :
+         {Case{1, 1, true}, Case{1, 1.25f, true}, Case{1, 0.8f, true}, Case{1, 1.3f, false}, Case{1, 0.75f, false}, Case{4, 2, false}})
         EXPECT_EQ(engine::rasterServes(c.raster, c.drawn), c.serves) << c.raster << " for " << c.drawn;
     EXPECT_EQ(engine::drawnScales({10, 20}, {30, 20}), (engine::Vec2{3, 1}));
     EXPECT_EQ(engine::drawnScales({10, 20}, {NAN, 40}), (engine::Vec2{2, 2}));
@@ -283,7 +288,8 @@ TEST(PictureRasters, ARasterServesWithinAQuarterOfItsScale) {
 }
 
 TEST_F(SdlDrawing, RadialFillTrianglesLandOnTheirPixels) {
-    load({canvas("Canvas", {box("Dial", 50, 0, 100, 100, {image("#ffffff", {{"fillAmount", 0.25}, {"fillMethod", 4}, {"fillOrigin", 2}})})})});
+    load({canvas("Canvas",
+                 {box("Dial", 50, 0, 100, 100, {image("#ffffff", {{"fillAmount", 0.25}, {"fillMethod", 4}, {"fillOrigin", 2}})})})});
     object("Canvas/Dial").getComponent<Image>()->type = ImageType::Filled;
     render();
     // Clockwise from the top, a quarter: the upper right of the rectangle.
@@ -291,6 +297,98 @@ TEST_F(SdlDrawing, RadialFillTrianglesLandOnTheirPixels) {
     EXPECT_PRED2(near, at(140, 55), kWhite);
     EXPECT_PRED2(near, at(75, 75), kBlack);
     EXPECT_PRED2(near, at(125, 25), kBlack);
+}
+
+// What a later opaque draw covers is left out, whole or in part, and the
+// screen shows the same as when everything was drawn: a checker picture
+// under a panel, the panel's cover limited by its clip or its alpha.
+TEST_F(SdlDrawing, DrawsCoveredByLaterOpaqueOnesAreLeftOutWithTheSamePixels) {
+    // 10-pixel squares; row 0 is the top, at screen y 94.
+    auto square = [](int col, int row) { return (col / 10 + row / 10) % 2 ? kRed : Rgba{255, 255, 0}; };
+    writePng("sprites/checker.png", 180, 90, square);
+    auto checkerAt = [&](int x, int y) { return square(x - 10, 94 - y); };
+    struct Case {
+        const char* what;
+        json panel;   // over the checker at 10,5 180x90
+        bool hidden;  // the checker left out altogether
+        Rgba middle;  // at 100,50
+        bool around;  // the checker shows all round the panel
+    };
+    const json checker = image("#ffffff", {{"sprite", "sprites/checker.png"}});
+    const Case cases[] = {
+        {"an opaque panel over all of it", box("Panel", 5, 2, 190, 96, {image("#00ff00")}), true, kGreen, false},
+        {"an opaque picture over all of it", box("Panel", 10, 5, 180, 90, {image("#ffffff", {{"sprite", "sprites/checker.png"}})}), true,
+         checkerAt(100, 50), false},
+        {"a see-through panel", box("Panel", 5, 2, 190, 96, {image("#00ff0080")}), false, Rgba{127, 128, 0}, false},
+        {"an opaque panel over its middle", box("Panel", 50, 25, 100, 50, {image("#00ff00")}), false, kGreen, true},
+        {"an opaque panel clipped to its middle",
+         box("View", 50, 25, 100, 50, {{{"type", "ScrollRect"}, {"content", "Canvas/View/Panel"}}},
+             {box("Panel", -40, -20, 180, 90, {image("#00ff00")})}),
+         false, kGreen, true},
+    };
+    for (const Case& c : cases) {
+        load({camera(), canvas("Canvas", {box("Checker", 10, 5, 180, 90, {checker}), c.panel})});
+        const uint64_t hiddenBefore = stage->renderer().stats().drawsHidden;
+        render();
+        const uint64_t hidden = stage->renderer().stats().drawsHidden - hiddenBefore;
+        // The frame's black under the camera's clear, and the checker when all of it is covered.
+        EXPECT_EQ(hidden, c.hidden ? 2u : 1u) << c.what;
+        EXPECT_PRED2(near, at(100, 50), c.middle) << c.what;
+        EXPECT_PRED2(near, at(2, 1), kBlue) << c.what;
+        if (c.around)  // left, right, above and below the panel
+            for (auto [x, y] :
+                 {std::pair{25, 49}, std::pair{175, 49}, std::pair{95, 89}, std::pair{95, 9}, std::pair{45, 79}, std::pair{155, 19}})
+                EXPECT_PRED2(near, at(x, y), checkerAt(x, y)) << c.what << " at " << x << "," << y;
+        e.scenes().loadFromJson(json{{"objects", json::array()}}, "Empty", "scenes/Empty.json");
+    }
+}
+
+// On the software renderer a steady tint is applied once into a texture of
+// its own; the pixels are those SDL's modulation gave.
+TEST_F(SdlDrawing, SteadyTintsLookAsTheyDidModulated) {
+    writePng("sprites/plain.png", 20, 20, [](int x, int) { return x < 10 ? kWhite : Rgba{0, 255, 255}; });
+    load({camera(),
+          canvas("Canvas", {box("Tinted", 50, 25, 100, 50, {image("#ff800080", {{"sprite", "sprites/plain.png"}})}),
+                            box("Label", 0, 0, 200, 20, {{{"type", "Text"}, {"text", "MMMM"}, {"fontSize", 18}, {"color", "#ffff00"}}})})});
+    render();  // first sight of the tints: SDL modulates
+    const Rgba left = at(60, 50), right = at(140, 50);
+    EXPECT_PRED2(near, left, (Rgba{128, 64, 127}));
+    EXPECT_PRED2(near, right, (Rgba{0, 64, 127}));
+    engine::image::PngImage first = pixels;
+    render();
+    render();
+    EXPECT_GE(stage->renderer().stats().tintsMade, 2u) << "the picture's tint and the label's colour";
+    EXPECT_PRED2(near, at(60, 50), left);
+    EXPECT_PRED2(near, at(140, 50), right);
+    int worst = 0;
+    for (size_t i = 0; i < pixels.rgba.size(); ++i) worst = std::max(worst, std::abs(int(pixels.rgba[i]) - int(first.rgba[i])));
+    EXPECT_LE(worst, 2) << "the label's letters too";
+}
+
+// A picture drawn larger than a raster may be (the limit set low here) gets
+// its on-screen part stretched once; the frames after copy it, and show the
+// picture where the stretched raster put it.
+TEST_F(SdlDrawing, APictureLargerThanARasterMayBeIsStretchedOnceForTheScreen) {
+    writePng("sprites/halves.png", 8, 8, [](int x, int) { return x < 4 ? kRed : kGreen; });
+    stage->renderer().setRasterSideLimit(64);
+    // 400 x 100, its left half off the screen's left edge: the red half off screen, the green half on it.
+    load({camera(), canvas("Canvas", {box("Wide", -200, 0, 400, 100, {image("#ffffff", {{"sprite", "sprites/halves.png"}})})})});
+    render();
+    const auto made = stage->renderer().stats();
+    EXPECT_EQ(made.viewsMade, 1u);
+    EXPECT_PRED2(near, at(60, 50), kGreen);
+    EXPECT_PRED2(near, at(190, 50), kGreen);
+    EXPECT_PRED2(near, at(199, 99), kGreen);
+    render();
+    render();
+    EXPECT_EQ(stage->renderer().stats().viewsMade, 1u) << "kept while the draw stays";
+    EXPECT_EQ(stage->renderer().stats().scaledCopies, made.scaledCopies) << "no stretch each frame";
+    // Moved so that the middle shows: the view follows.
+    object("Canvas/Wide").transform.localPosition = {-100, 0, 0};
+    render();
+    EXPECT_EQ(stage->renderer().stats().viewsMade, 2u);
+    EXPECT_PRED2(near, at(30, 50), kRed);
+    EXPECT_PRED2(near, at(170, 50), kGreen);
 }
 
 // Pixel textures through the back end's own calls: a 4 x 4 picture over a
@@ -301,7 +399,7 @@ TEST(SdlPixelTextures, RowZeroIsTheTopAndUpdatesLandWhereTheySay) {
     ASSERT_TRUE(renderer);
     std::vector<uint8_t> rgba(4 * 4 * 4, 0);
     for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = 255, rgba[i + 3] = 255;  // red
-    rgba[2] = 255, rgba[0] = 0;  // the top-left pixel blue
+    rgba[2] = 255, rgba[0] = 0;                                                    // the top-left pixel blue
     std::string why;
     engine::TextureRef t = renderer->createTexture({rgba.data(), 4, 4, 16}, engine::TextureFilter::Nearest, &why);
     ASSERT_TRUE(t) << why;
@@ -334,6 +432,29 @@ TEST(SdlPixelTextures, RowZeroIsTheTopAndUpdatesLandWhereTheySay) {
     EXPECT_FALSE(renderer->createTexture({nullptr, 4, 4, 16}, engine::TextureFilter::Linear, &why));
     renderer->releaseTexture(t.id);
     EXPECT_FALSE(renderer->updateTexture(t.id, 0, 0, {green, 1, 1, 4}, &why)) << "released";
+}
+
+// Draws wait for the frame's end; a pixel texture changed between two draws
+// of it shows its old pixels in the first and its new ones in the second.
+TEST(SdlPixelTextures, AChangeAfterADrawLeavesThatDrawAsItWas) {
+    engine::Log log;
+    auto renderer = engine::SdlRenderer::createOffscreen(64, 32, &log);
+    ASSERT_TRUE(renderer);
+    const uint8_t red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255};
+    engine::TextureRef t = renderer->createTexture({red, 1, 1, 4}, engine::TextureFilter::Nearest);
+    ASSERT_TRUE(t);
+    renderer->beginFrame();
+    renderer->drawTexturedQuad(t.id, {engine::Vec2{0, 0}, engine::Vec2{0, 32}, engine::Vec2{32, 32}, engine::Vec2{32, 0}}, engine::UvRect{},
+                               engine::Color{});
+    ASSERT_TRUE(renderer->updateTexture(t.id, 0, 0, {green, 1, 1, 4}));
+    renderer->drawTexturedQuad(t.id, {engine::Vec2{32, 0}, engine::Vec2{32, 32}, engine::Vec2{64, 32}, engine::Vec2{64, 0}},
+                               engine::UvRect{}, engine::Color{});
+    engine::image::PngImage out;
+    ASSERT_TRUE(renderer->readPixels(out));
+    renderer->endFrame();
+    EXPECT_EQ(out.rgba[size_t(16 * 64 + 8) * 4 + 0], 255) << "drawn red";
+    EXPECT_EQ(out.rgba[size_t(16 * 64 + 40) * 4 + 1], 255) << "drawn green";
+    EXPECT_EQ(out.rgba[size_t(16 * 64 + 40) * 4 + 0], 0);
 }
 
 }  // namespace
