@@ -120,7 +120,7 @@ void RenderFrame(benchmark::State& state) {
     const int width = int(state.range(0)), height = int(state.range(1));
     RenderScene scene(width, height, state.range(2) == 0);
     double seconds = 0;
-    const uint64_t loadsBefore = scene.stage->renderer().stats().pictureLoads;
+    const auto before = scene.stage->renderer().stats();
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         scene.stage->draw(scene.engine);
@@ -133,15 +133,19 @@ void RenderFrame(benchmark::State& state) {
     state.counters["target_%"] = 25;
     state.counters["first_frame_ms"] = scene.firstDrawMs;
     // Pictures rasterised while timing: 0 when every raster serves again.
-    state.counters["rasters_per_frame"] =
-        double(scene.stage->renderer().stats().pictureLoads - loadsBefore) / double(std::max<int64_t>(1, state.iterations()));
+    const auto after = scene.stage->renderer().stats();
+    const double frames = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["rasters_per_frame"] = double(after.pictureLoads - before.pictureLoads) / frames;
+    // Copies SDL stretched (its slow path), and draws left out under later opaque ones, a frame.
+    state.counters["scaled_per_frame"] = double(after.scaledCopies - before.scaledCopies) / frames;
+    state.counters["hidden_per_frame"] = double(after.drawsHidden - before.drawsHidden) / frames;
     state.counters["raster_MB"] = double(scene.stage->renderer().stats().pictureBytes) / (1 << 20);
     state.counters["images"] = counts.images;
     state.counters["texts"] = counts.texts;
     state.counters["sprites"] = counts.sprites;
     const bool meets = ms / (1000.0 / 60) * 100 <= 25;
     state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " " + scene.label + (meets ? ", meets" : ", misses") +
-                   " the target (<= 25% of the frame)");
+                   " the target (<= 25% of the frame; 15% is the aim)");
 }
 BENCHMARK(RenderFrame)
     ->ArgNames({"w", "h", "synthetic"})

@@ -6,6 +6,15 @@
 
 namespace engine::image {
 
+// The sizes pictures are rasterised at for the CPU: 1 to kMaxPictureRasterSide
+// pixels a side. Any other is refused with why, before a decoder is asked.
+inline constexpr int kMaxPictureRasterSide = 8192;
+inline bool pictureRasterSizeOk(int width, int height, std::string& why) {
+    if (width >= 1 && height >= 1 && width <= kMaxPictureRasterSide && height <= kMaxPictureRasterSide) return true;
+    why = "picture size " + std::to_string(width) + "x" + std::to_string(height) + " out of range";
+    return false;
+}
+
 // Turns a picture file (SVG or PNG art of the data folder) into RGBA pixels of
 // a given size, for pictures the game composes on the CPU (a kept tattoo on
 // its body part). The engine has no decoder of its own; the SDL back end puts

@@ -14,11 +14,9 @@ class SdlPictureRaster final : public image::PictureRaster {
 public:
     bool rasterise(const std::string& fullPath, int width, int height, image::PngImage& out, std::string& why) override {
         out = {};
-        if (width < 1 || height < 1 || width > 8192 || height > 8192) {
-            why = "picture size " + std::to_string(width) + "x" + std::to_string(height) + " out of range";
-            return false;
-        }
-        const bool svg = fullPath.size() > 4 && (fullPath.compare(fullPath.size() - 4, 4, ".svg") == 0 || fullPath.compare(fullPath.size() - 4, 4, ".SVG") == 0);
+        if (!image::pictureRasterSizeOk(width, height, why)) return false;
+        const bool svg = fullPath.size() > 4 &&
+                         (fullPath.compare(fullPath.size() - 4, 4, ".svg") == 0 || fullPath.compare(fullPath.size() - 4, 4, ".SVG") == 0);
         SDL_Surface* surface = nullptr;
         if (svg) {
             SDL_RWops* src = SDL_RWFromFile(fullPath.c_str(), "rb");
@@ -41,17 +39,17 @@ public:
         SDL_Surface* converted = sized ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         SDL_FreeSurface(surface);
         if (converted) SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);  // a copy, not blended over the empty surface
-        bool ok = converted && (converted->w == width && converted->h == height
-                                    ? SDL_BlitSurface(converted, nullptr, sized, nullptr) == 0
-                                    : SDL_SoftStretchLinear(converted, nullptr, sized, nullptr) == 0);
+        bool ok =
+            converted && (converted->w == width && converted->h == height ? SDL_BlitSurface(converted, nullptr, sized, nullptr) == 0
+                                                                          : SDL_SoftStretchLinear(converted, nullptr, sized, nullptr) == 0);
         if (ok) {
             out.width = width;
             out.height = height;
             out.rgba.resize(size_t(width) * size_t(height) * 4);
             SDL_LockSurface(sized);
             for (int y = 0; y < height; ++y)
-                std::memcpy(out.rgba.data() + size_t(y) * size_t(width) * 4, static_cast<const uint8_t*>(sized->pixels) + size_t(y) * size_t(sized->pitch),
-                            size_t(width) * 4);
+                std::memcpy(out.rgba.data() + size_t(y) * size_t(width) * 4,
+                            static_cast<const uint8_t*>(sized->pixels) + size_t(y) * size_t(sized->pitch), size_t(width) * 4);
             SDL_UnlockSurface(sized);
         } else {
             why = SDL_GetError();

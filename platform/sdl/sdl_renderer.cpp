@@ -254,7 +254,6 @@ void SdlRenderer::beginFrame() {
     c.dst = {0, 0, float(width_), float(height_)};
     c.bounds = {0, 0, width_, height_};
     c.covers = true;
-    c.exact = true;
     queue(c);
 }
 
@@ -269,7 +268,7 @@ void SdlRenderer::evictUnused() {
     texts_.evict(frame_, kTextKeepFrames, [&](TextureRef& ref) { dropTexture(ref.id); });
     // Rasters of sizes no longer drawn.
     for (auto& [file, entry] : pictures_)
-        entry.rasters.evict(frame_, kPictureKeepFrames, [&](Raster& r) {
+        entry.rasters.all().evict(frame_, kPictureKeepFrames, [&](PictureRasters::Raster& r) {
             pictureBytes_ -= size_t(r.ref.width) * size_t(r.ref.height) * 4;
             dropTexture(r.ref.id);
         });
@@ -284,16 +283,16 @@ void SdlRenderer::keepWithinBudget() {
         PictureEntry* oldestEntry = nullptr;
         uint64_t oldestKey = 0, oldestUse = 0;
         for (auto& [file, entry] : pictures_)
-            entry.rasters.forEach([&](uint64_t key, const Raster&, uint64_t lastUsed) {
+            entry.rasters.all().forEach([&](uint64_t key, const PictureRasters::Raster&, uint64_t lastUsed) {
                 if (lastUsed + 1 >= frame_) return;  // on screen now, or in the frame before
                 if (!oldestEntry || lastUsed < oldestUse) oldestEntry = &entry, oldestKey = key, oldestUse = lastUsed;
             });
         if (!oldestEntry) return;
-        oldestEntry->rasters.eraseIf([&](uint64_t key, const Raster&, uint64_t) { return key == oldestKey; },
-                                     [&](Raster& r) {
-                                         pictureBytes_ -= size_t(r.ref.width) * size_t(r.ref.height) * 4;
-                                         dropTexture(r.ref.id);
-                                     });
+        oldestEntry->rasters.all().eraseIf([&](uint64_t key, const PictureRasters::Raster&, uint64_t) { return key == oldestKey; },
+                                           [&](PictureRasters::Raster& r) {
+                                               pictureBytes_ -= size_t(r.ref.width) * size_t(r.ref.height) * 4;
+                                               dropTexture(r.ref.id);
+                                           });
     }
 }
 
@@ -340,7 +339,7 @@ constexpr size_t kDerivedBudgetBytes = size_t(32) << 20;
 constexpr size_t kMaxCovers = 8;
 // A partly covered draw is drawn in at most this many parts, and only when
 // that leaves out this many pixels or more.
-constexpr size_t kMaxPieces = 8;
+constexpr size_t kMaxPieces = 16;
 constexpr int64_t kMinSavedPixels = 4096;
 
 }  // namespace
@@ -420,7 +419,12 @@ void SdlRenderer::flush() {
 bool SdlRenderer::visibleParts(const SDL_Rect& bounds) {
     scratch_.assign(1, bounds);
     bool split = false;
-    for (const SDL_Rect& cover : covers_) {
+    // The largest first: a panel inside a larger backdrop then cuts nothing more.
+    SDL_Rect order[kMaxCovers];
+    const size_t n = covers_.size();
+    std::copy(covers_.begin(), covers_.end(), order);
+    std::sort(order, order + n, [](const SDL_Rect& a, const SDL_Rect& b) { return int64_t(a.w) * a.h > int64_t(b.w) * b.h; });
+    for (const SDL_Rect& cover : std::span(order, n)) {
         next_.clear();
         for (const SDL_Rect& r : scratch_) {
             const SDL_Rect both = intersect(r, cover);
@@ -596,7 +600,6 @@ void SdlRenderer::clear(const Rect& area, Color color) {
     c.dst = {float(r.x), float(r.y), float(r.w), float(r.h)};
     c.bounds = r;
     c.covers = true;
-    c.exact = true;
     queue(c);
 }
 
@@ -620,21 +623,25 @@ void SdlRenderer::drawSolidQuad(const Quad& q, Color color) {
         cmd.kind = Command::Kind::Fill;
         cmd.blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         cmd.dst = r;
-        cmd.exact = true;
         cmd.covers = c.a == 255 && wholeRect(r);
         cmd.bounds = cmd.covers ? toRect(r) : around(x0, y0, x1, y1);
         queue(cmd);
         return;
     }
-    cmd.kind = Command::Kind::Geometry;
-    cmd.blend = SDL_BLENDMODE_BLEND;
+    const SDL_FPoint none[4] = {};
+    queueQuad(0, nullptr, SDL_BLENDMODE_BLEND, p, c, none);
+}
+
+// A quad of two triangles (a rotated one), its corners in SDL's pixels.
+void SdlRenderer::queueQuad(TextureId id, SDL_Texture* texture, int blend, const SDL_FPoint p[4], SDL_Color c, const SDL_FPoint tc[4]) {
+    Command cmd{.kind = Command::Kind::Geometry, .blend = blend, .texture = texture, .id = id};
     cmd.firstVertex = uint32_t(vertices_.size());
     cmd.vertexCount = 4;
     cmd.firstIndex = uint32_t(indices_.size());
     cmd.indexCount = 6;
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (int i = 0; i < 4; ++i) {
-        vertices_.push_back({p[i], c, {0, 0}});
+        vertices_.push_back({p[i], c, tc[i]});
         x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x), y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
     }
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(i);  // from the command's first vertex
@@ -690,15 +697,7 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
             dst.w = float(src.w);
             dst.h = float(src.h);
         }
-        Command cmd;
-        cmd.kind = Command::Kind::Copy;
-        cmd.id = id;
-        cmd.texture = t;
-        cmd.blend = blend;
-        cmd.colour = c;
-        cmd.src = src;
-        cmd.dst = dst;
-        cmd.flip = flip;
+        Command cmd{.kind = Command::Kind::Copy, .blend = blend, .colour = c, .texture = t, .id = id, .src = src, .dst = dst, .flip = flip};
         bool unscaled = float(src.w) == dst.w && float(src.h) == dst.h;
         if (!unscaled && s.capped && software_) {
             // Larger than a raster may be: stretch what is on screen once, then copy that.
@@ -727,23 +726,7 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
         return;
     }
     const SDL_FPoint tc[4] = {{uv.u0, uv.v1}, {uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}};
-    Command cmd;
-    cmd.kind = Command::Kind::Geometry;
-    cmd.id = id;
-    cmd.texture = t;
-    cmd.blend = blend;
-    cmd.firstVertex = uint32_t(vertices_.size());
-    cmd.vertexCount = 4;
-    cmd.firstIndex = uint32_t(indices_.size());
-    cmd.indexCount = 6;
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (int i = 0; i < 4; ++i) {
-        vertices_.push_back({p[i], c, tc[i]});
-        x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x), y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
-    }
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(i);
-    cmd.bounds = around(x0, y0, x1, y1);
-    queue(cmd);
+    queueQuad(id, t, blend, p, c, tc);
 }
 
 void SdlRenderer::drawTriangles(TextureId id, std::span<const RenderVertex> vertices, Color tint) {
@@ -879,25 +862,12 @@ TextureRef SdlRenderer::picture(const Sprite& sprite, Vec2 drawnSize) {
     int rw = 0, rh = 0;
     rasterSize(native, scale, maxTextureSide_, rw, rh);
     // A raster of this size, within a pixel: drawn one texel per pixel.
-    const Raster* best = nullptr;
-    uint64_t bestKey = 0;
-    auto offBy = [&](const Raster& r) { return std::abs(r.ref.width - rw) + std::abs(r.ref.height - rh); };
-    entry.rasters.forEach([&](uint64_t key, const Raster& r, uint64_t) {
-        if (std::abs(r.ref.width - rw) <= 1 && std::abs(r.ref.height - rh) <= 1 && (!best || offBy(r) < offBy(*best)))
-            best = &r, bestKey = key;
-    });
+    if (const TextureRef* exact = entry.rasters.withinAPixel(rw, rh, frame_)) return *exact;
     // While the size keeps changing from frame to frame, the nearest raster
     // near enough on both axes, stretched. Two sizes in one frame are two
     // drawings of the picture: each gets its raster at once.
-    if (!best && entry.made && entry.madeFrame != frame_ && frame_ - entry.madeFrame < kRasterSettleFrames) {
-        float bestDistance = 0;
-        entry.rasters.forEach([&](uint64_t key, const Raster& r, uint64_t) {
-            if (!rasterServes(r.scale.x, scale.x) || !rasterServes(r.scale.y, scale.y)) return;
-            float distance = std::abs(std::log(r.scale.x / scale.x)) + std::abs(std::log(r.scale.y / scale.y));
-            if (!best || distance < bestDistance) best = &r, bestKey = key, bestDistance = distance;
-        });
-    }
-    if (best) return entry.rasters.find(bestKey, frame_)->ref;
+    if (entry.made && entry.madeFrame != frame_ && frame_ - entry.madeFrame < kRasterSettleFrames)
+        if (const TextureRef* near = entry.rasters.nearestServing(scale, frame_)) return *near;
 
     std::string why;
     TextureRef ref = loadPicture(sprite, svg, native, rw, rh, why);
@@ -913,7 +883,7 @@ TextureRef SdlRenderer::picture(const Sprite& sprite, Vec2 drawnSize) {
     entry.made = true;
     entry.madeFrame = frame_;
     pictureBytes_ += size_t(ref.width) * size_t(ref.height) * 4;
-    entry.rasters.insert(uint64_t(uint32_t(ref.width)) << 32 | uint32_t(ref.height), Raster{ref, scale}, frame_);
+    entry.rasters.add(ref, scale, frame_);
     keepWithinBudget();
     return ref;
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/render/frame_aged_cache.h"
-#include "platform/render/raster_size.h"
+#include "platform/render/picture_rasters.h"
 #include "platform/render/render_backend.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -139,19 +139,16 @@ private:
         SDL_FRect dst{};
         int flip = 0;
         uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-        SDL_Rect bounds{};                        // the pixels it may touch, clipped
-        bool covers = false;                      // every pixel of `bounds` ends opaque and owes nothing to what was below
-        bool exact = false;                       // a fill, or a copy one texel per pixel: any part of it can be drawn alone
+        SDL_Rect bounds{};    // the pixels it may touch, clipped
+        bool covers = false;  // every pixel of `bounds` ends opaque and owes nothing to what was below
+        bool exact =
+            false;  // a copy one texel per pixel: any part of it can be drawn alone (SDL fills a whole rectangle faster than its parts)
         uint32_t firstPiece = 0, pieceCount = 0;  // flush's: drawn only in these parts of bounds (0: all)
     };
-    struct Raster {
-        TextureRef ref;
-        Vec2 scale{1, 1};  // of the picture's native size
-    };
     struct PictureEntry {
-        FrameAgedCache<uint64_t, Raster> rasters;  // one per size in use, by width << 32 | height
-        bool failed = false;                       // the file could not be read: not tried again
-        bool made = false;                         // a raster was made, in frame madeFrame
+        PictureRasters rasters;
+        bool failed = false;  // the file could not be read: not tried again
+        bool made = false;    // a raster was made, in frame madeFrame
         uint64_t madeFrame = 0;
     };
 
@@ -167,6 +164,7 @@ private:
     void applyClip();
     SDL_Rect target() const;
     void queue(Command c);
+    void queueQuad(TextureId id, SDL_Texture* texture, int blend, const SDL_FPoint p[4], SDL_Color c, const SDL_FPoint tc[4]);
     void flush();
     bool visibleParts(const SDL_Rect& bounds);
     void replay(const Command& c, const SDL_Rect* part = nullptr);

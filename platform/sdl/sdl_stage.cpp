@@ -8,8 +8,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/ads/ad_drawing.h"
 #include "platform/render/raster_cache.h"
+#include "platform/render/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 
 namespace engine {
@@ -255,8 +255,7 @@ void SdlStage::dispatchInput(Engine& engine) {
 
 void SdlStage::draw(Engine& engine) {
     renderer_->beginFrame();
-    drawer_->drawScene(engine);
-    if (engine.services().ads) drawAdsOnScreen(*engine.services().ads, *renderer_);
+    drawScreen(engine, *drawer_, *renderer_);
     // Before the frame is shown: a window's back buffer is gone afterwards.
     if (screenshotWanted_) writeRequestedScreenshot();
     renderer_->endFrame();
@@ -276,19 +275,7 @@ void SdlStage::writeRequestedScreenshot() {
         engine_.log().error("screenshot " + file + " failed: " + why);
 }
 
-bool SdlStage::screenshot(Engine& engine, const std::string& file, std::string& why) {
-    if (file.empty()) {
-        why = "no file name";
-        return false;
-    }
-    renderer_->beginFrame();
-    drawer_->drawScene(engine);
-    if (engine.services().ads) drawAdsOnScreen(*engine.services().ads, *renderer_);
-    image::PngImage pixels;
-    bool ok = renderer_->readPixels(pixels, &why);
-    renderer_->endFrame();
-    return ok && writeScreenshot(pixels, file, why);
-}
+bool SdlStage::screenshot(Engine& engine, const std::string& file, std::string& why) { return drawScreenshot(engine, *drawer_, *renderer_, file, why); }
 
 std::string nextScreenshotPath(const std::string& folder) {
     namespace fs = std::filesystem;
@@ -302,16 +289,6 @@ std::string nextScreenshotPath(const std::string& folder) {
         highest = std::max(highest, std::strtol(digits.c_str(), nullptr, 10));
     }
     return (fs::path(folder) / ("screenshot-" + std::to_string(highest + 1) + ".png")).string();
-}
-
-bool writeScreenshot(const image::PngImage& pixels, const std::string& file, std::string& why) {
-    if (pixels.width <= 0 || pixels.height <= 0 || pixels.rgba.size() != size_t(pixels.width) * size_t(pixels.height) * 4) {
-        why = "no picture to write";
-        return false;
-    }
-    std::vector<uint8_t> opaque = pixels.rgba;
-    for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
-    return image::writePng(file, pixels.width, pixels.height, opaque.data(), &why);
 }
 
 }  // namespace engine

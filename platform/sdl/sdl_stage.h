@@ -80,7 +80,5 @@ private:
 
 // The next free screenshot-<n>.png in a folder (one more than the highest there).
 std::string nextScreenshotPath(const std::string& folder);
-// Writes pixels as an opaque PNG (the screen has no transparency).
-bool writeScreenshot(const image::PngImage& pixels, const std::string& file, std::string& why);
 
 }  // namespace engine

@@ -10,17 +10,16 @@ class WebPictureRaster final : public image::PictureRaster {
 public:
     bool rasterise(const std::string& fullPath, int width, int height, image::PngImage& out, std::string& why) override {
         out = {};
-        if (width < 1 || height < 1 || width > 8192 || height > 8192) {
-            why = "picture size " + std::to_string(width) + "x" + std::to_string(height) + " out of range";
-            return false;
-        }
+        if (!image::pictureRasterSizeOk(width, height, why)) return false;
         out.width = width;
         out.height = height;
         out.rgba.assign(size_t(width) * size_t(height) * 4, 0);
         int r = web_rasterise_picture(fullPath.c_str(), width, height, out.rgba.data());
         if (r == 1) return true;
         out = {};
-        why = r == -1 ? "the browser has not decoded the picture yet" : r == -2 ? "the browser cannot decode the picture" : "not a picture of the game's data";
+        why = r == -1   ? "the browser has not decoded the picture yet"
+              : r == -2 ? "the browser cannot decode the picture"
+                        : "not a picture of the game's data";
         return false;
     }
 };

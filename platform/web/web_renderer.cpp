@@ -12,10 +12,6 @@ namespace engine {
 
 namespace {
 
-// As the SDL back end: rasters and texts not drawn for this long are let go.
-constexpr uint64_t kTextKeepFrames = 120;
-constexpr uint64_t kPictureKeepFrames = 600;
-constexpr uint64_t kEvictEvery = 60;
 constexpr int kMaxFontPixels = 512;
 
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -80,22 +76,9 @@ void WebRenderer::endFrame() {
 }
 
 void WebRenderer::evictUnused() {
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-            dropId(it->second.ref.id);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& [file, entry] : pictures_) {
-        auto& rs = entry.rasters;
-        for (size_t i = rs.size(); i-- > 0;)
-            if (frame_ - rs[i].lastUsed > kPictureKeepFrames) {
-                dropId(rs[i].ref.id);
-                rs.erase(rs.begin() + long(i));
-            }
-    }
+    texts_.evict(frame_, kTextKeepFrames, [&](TextureRef& ref) { dropId(ref.id); });
+    for (auto& [file, entry] : pictures_)
+        entry.rasters.all().evict(frame_, kPictureKeepFrames, [&](PictureRasters::Raster& r) { dropId(r.ref.id); });
 }
 
 // ---- drawing -------------------------------------------------------------
@@ -152,31 +135,21 @@ TextureRef WebRenderer::picture(const Sprite& sprite, Vec2 drawnSize) {
     Vec2 native{float(sprite.width), float(sprite.height)};
     if (!(native.x > 0 && native.y > 0)) native = {std::max(1.0f, std::abs(drawnSize.x)), std::max(1.0f, std::abs(drawnSize.y))};
     const Vec2 scale = drawnScales(native, drawnSize);
-    Raster* best = nullptr;
-    float bestDistance = 0;
-    for (Raster& r : entry.rasters) {
-        if (!rasterServes(r.scale.x, scale.x) || !rasterServes(r.scale.y, scale.y)) continue;
-        float distance = std::abs(std::log(r.scale.x / scale.x)) + std::abs(std::log(r.scale.y / scale.y));
-        if (!best || distance < bestDistance) best = &r, bestDistance = distance;
+    if (const TextureRef* near = entry.rasters.nearestServing(scale, frame_)) return *near;
+    int rw = 0, rh = 0;
+    rasterSize(native, scale, maxTextureSide_, rw, rh);
+    TextureId id = newId(rw, rh, false);
+    ++pictureLoads_;
+    if (!web_picture(id, sprite.fullPath.c_str(), rw, rh)) {
+        slots_[id - 1] = Slot{};
+        freeIds_.push_back(id);
+        entry.failed = true;
+        const std::string& name = sprite.file.empty() ? sprite.fullPath : sprite.file;
+        warnOnce("picture:" + sprite.fullPath,
+                 "cannot draw picture " + name + ": the browser could not decode it (a magenta placeholder is drawn)");
+        return {};
     }
-    if (!best) {
-        int rw = 0, rh = 0;
-        rasterSize(native, scale, maxTextureSide_, rw, rh);
-        TextureId id = newId(rw, rh, false);
-        ++pictureLoads_;
-        if (!web_picture(id, sprite.fullPath.c_str(), rw, rh)) {
-            slots_[id - 1] = Slot{};
-            freeIds_.push_back(id);
-            entry.failed = true;
-            const std::string& name = sprite.file.empty() ? sprite.fullPath : sprite.file;
-            warnOnce("picture:" + sprite.fullPath, "cannot draw picture " + name + ": the browser could not decode it (a magenta placeholder is drawn)");
-            return {};
-        }
-        entry.rasters.push_back({{id, rw, rh}, scale, frame_});
-        best = &entry.rasters.back();
-    }
-    best->lastUsed = frame_;
-    return best->ref;
+    return entry.rasters.add({id, rw, rh}, scale, frame_);
 }
 
 TextureRef WebRenderer::text(const TextStyle& style, std::string_view utf8) {
@@ -190,30 +163,22 @@ TextureRef WebRenderer::text(const TextStyle& style, std::string_view utf8) {
         warnOnce("font:" + font, "font \"" + font + "\" is not among the page's web fonts; drawing with DejaVuSans");
         font = "DejaVuSans";
     }
-    std::string key;
-    key.reserve(utf8.size() + font.size() + 24);
-    key.append(font).append("\x1f").append(std::to_string(px)).append("\x1f").append(std::to_string(wrap)).append("\x1f");
-    key.push_back(char('0' + int(style.align)));
-    key.append("\x1f").append(utf8);
-    auto it = texts_.find(key);
-    if (it == texts_.end()) {
-        TextEntry e;
-        std::string s(utf8);
-        TextureId id = newId(0, 0, false);
-        int size[2] = {0, 0};
-        ++textRenders_;
-        if (web_text(id, font.c_str(), px, wrap, int(style.align), s.c_str(), size) && size[0] > 0 && size[1] > 0) {
-            slots_[id - 1].width = size[0];
-            slots_[id - 1].height = size[1];
-            e.ref = {id, size[0], size[1]};
-        } else {
-            slots_[id - 1] = Slot{};
-            freeIds_.push_back(id);
-        }
-        it = texts_.emplace(std::move(key), e).first;
+    std::string key = textCacheKey(font, px, wrap, style.align, utf8);
+    if (const TextureRef* known = texts_.find(key, frame_)) return *known;
+    TextureRef ref;
+    std::string s(utf8);
+    TextureId id = newId(0, 0, false);
+    int size[2] = {0, 0};
+    ++textRenders_;
+    if (web_text(id, font.c_str(), px, wrap, int(style.align), s.c_str(), size) && size[0] > 0 && size[1] > 0) {
+        slots_[id - 1].width = size[0];
+        slots_[id - 1].height = size[1];
+        ref = {id, size[0], size[1]};
+    } else {
+        slots_[id - 1] = Slot{};
+        freeIds_.push_back(id);
     }
-    it->second.lastUsed = frame_;
-    return it->second.ref;
+    return texts_.insert(std::move(key), ref, frame_);
 }
 
 // ---- pixel textures ------------------------------------------------------
@@ -226,7 +191,9 @@ bool usablePixels(const PixelView& p, int maxSide, std::string* error) {
         return false;
     }
     if (p.width > maxSide || p.height > maxSide) {
-        if (error) *error = std::to_string(p.width) + "x" + std::to_string(p.height) + " is larger than the browser's textures (" + std::to_string(maxSide) + ")";
+        if (error)
+            *error = std::to_string(p.width) + "x" + std::to_string(p.height) + " is larger than the browser's textures (" +
+                     std::to_string(maxSide) + ")";
         return false;
     }
     return true;

@@ -6,7 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/render/raster_size.h"
+#include "platform/render/frame_aged_cache.h"
+#include "platform/render/picture_rasters.h"
 #include "platform/render/render_backend.h"
 
 namespace engine {
@@ -51,18 +52,9 @@ public:
     Stats stats() const;
 
 private:
-    struct Raster {
-        TextureRef ref;
-        Vec2 scale{1, 1};
-        uint64_t lastUsed = 0;
-    };
     struct PictureEntry {
-        std::vector<Raster> rasters;
+        PictureRasters rasters;
         bool failed = false;
-    };
-    struct TextEntry {
-        TextureRef ref;
-        uint64_t lastUsed = 0;
     };
     struct Slot {
         int width = 0, height = 0;
@@ -83,7 +75,7 @@ private:
     std::vector<Slot> slots_;  // TextureId - 1
     std::vector<TextureId> freeIds_;
     std::unordered_map<std::string, PictureEntry> pictures_;
-    std::unordered_map<std::string, TextEntry> texts_;
+    FrameAgedCache<std::string, TextureRef> texts_;
     std::unordered_map<std::string, bool> fonts_;
     std::unordered_set<std::string> warned_;
     uint64_t pictureLoads_ = 0, textRenders_ = 0;

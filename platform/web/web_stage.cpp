@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ads/ad_drawing.h"
-#include "platform/image/png.h"
 #include "platform/input/input_queue.h"
 #include "platform/log/log.h"
+#include "platform/render/screenshot.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_js.h"
 
@@ -149,25 +148,10 @@ void WebStage::dispatchInput(Engine& engine) {
 
 void WebStage::draw(Engine& engine) {
     renderer_->beginFrame();
-    drawer_->drawScene(engine);
-    if (engine.services().ads) drawAdsOnScreen(*engine.services().ads, *renderer_);
+    drawScreen(engine, *drawer_, *renderer_);
     renderer_->endFrame();
 }
 
-bool WebStage::screenshot(Engine& engine, const std::string& file, std::string& why) {
-    if (file.empty()) {
-        why = "no file name";
-        return false;
-    }
-    renderer_->beginFrame();
-    drawer_->drawScene(engine);
-    if (engine.services().ads) drawAdsOnScreen(*engine.services().ads, *renderer_);
-    image::PngImage pixels;
-    bool ok = renderer_->readPixels(pixels, &why);
-    renderer_->endFrame();
-    if (!ok) return false;
-    for (size_t i = 3; i < pixels.rgba.size(); i += 4) pixels.rgba[i] = 255;
-    return image::writePng(file, pixels.width, pixels.height, pixels.rgba.data(), &why);
-}
+bool WebStage::screenshot(Engine& engine, const std::string& file, std::string& why) { return drawScreenshot(engine, *drawer_, *renderer_, file, why); }
 
 }  // namespace engine

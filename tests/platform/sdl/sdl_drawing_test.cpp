@@ -335,10 +335,11 @@ TEST_F(SdlDrawing, DrawsCoveredByLaterOpaqueOnesAreLeftOutWithTheSamePixels) {
         EXPECT_EQ(hidden, c.hidden ? 2u : 1u) << c.what;
         EXPECT_PRED2(near, at(100, 50), c.middle) << c.what;
         EXPECT_PRED2(near, at(2, 1), kBlue) << c.what;
-        if (c.around)  // left, right, above and below the panel
+        if (c.around) {  // left, right, above and below the panel
             for (auto [x, y] :
                  {std::pair{25, 49}, std::pair{175, 49}, std::pair{95, 89}, std::pair{95, 9}, std::pair{45, 79}, std::pair{155, 19}})
                 EXPECT_PRED2(near, at(x, y), checkerAt(x, y)) << c.what << " at " << x << "," << y;
+        }
         e.scenes().loadFromJson(json{{"objects", json::array()}}, "Empty", "scenes/Empty.json");
     }
 }
