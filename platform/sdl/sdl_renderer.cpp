@@ -205,7 +205,8 @@ TextureRef SdlRenderer::addPicture(SDL_Texture* texture, int width, int height, 
     slot.opaque = traits.opaque;
     slot.uniform = traits.uniform;
     const Uint32 first = traits.first;
-    slot.colour = {float((first >> 16) & 0xff) / 255, float((first >> 8) & 0xff) / 255, float(first & 0xff) / 255, float(first >> 24) / 255};
+    slot.colour = {float((first >> 16) & 0xff) / 255, float((first >> 8) & 0xff) / 255, float(first & 0xff) / 255,
+                   float(first >> 24) / 255};
     return {id, width, height};
 }
 
@@ -216,7 +217,8 @@ TextureRef SdlRenderer::addPicture(SDL_Texture* texture, int width, int height, 
 TextureRef SdlRenderer::cachedPicture(uint64_t key, int width, int height) {
     SDL_RendererInfo info{};
     const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
     if (!t) return {};
     bool ok = false;
     PixelTraits traits;
@@ -282,11 +284,13 @@ void SdlRenderer::keepWithinBudget() {
     while (pictureBytes_ > pictureBudget_) {
         PictureEntry* oldestEntry = nullptr;
         uint64_t oldestKey = 0, oldestUse = 0;
-        for (auto& [file, entry] : pictures_)
+        for (auto& file : pictures_) {
+            PictureEntry& entry = file.second;  // a name of its own: clang 14 cannot capture a structured binding
             entry.rasters.all().forEach([&](uint64_t key, const PictureRasters::Raster&, uint64_t lastUsed) {
                 if (lastUsed + 1 >= frame_) return;  // on screen now, or in the frame before
                 if (!oldestEntry || lastUsed < oldestUse) oldestEntry = &entry, oldestKey = key, oldestUse = lastUsed;
             });
+        }
         if (!oldestEntry) return;
         oldestEntry->rasters.all().eraseIf([&](uint64_t key, const PictureRasters::Raster&, uint64_t) { return key == oldestKey; },
                                            [&](PictureRasters::Raster& r) {
