@@ -716,8 +716,9 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
         }
         if (!unscaled) ++scaledCopies_;
         // A steady tint is applied once into a texture of its own: SDL's
-        // modulating blits cost several times its plain ones.
-        if (software_ && packed(c) != 0xffffffffu && cmd.texture == t) {
+        // modulating blits cost several times its plain ones. (Not to pixel
+        // textures: their pixels change.)
+        if (software_ && !s.pixels && packed(c) != 0xffffffffu && cmd.texture == t) {
             if (SDL_Texture* baked = tinted(id, c)) {
                 cmd.texture = baked;
                 cmd.colour = {255, 255, 255, 255};

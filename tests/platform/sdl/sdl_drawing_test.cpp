@@ -456,6 +456,19 @@ TEST(SdlPixelTextures, AChangeAfterADrawLeavesThatDrawAsItWas) {
     EXPECT_EQ(out.rgba[size_t(16 * 64 + 8) * 4 + 0], 255) << "drawn red";
     EXPECT_EQ(out.rgba[size_t(16 * 64 + 40) * 4 + 1], 255) << "drawn green";
     EXPECT_EQ(out.rgba[size_t(16 * 64 + 40) * 4 + 0], 0);
+
+    // Tinted the same for frames on end, a pixel texture still shows its pixels as they change.
+    const engine::Quad all{engine::Vec2{0, 0}, engine::Vec2{0, 32}, engine::Vec2{64, 32}, engine::Vec2{64, 0}};
+    const engine::Color half{1, 1, 1, 0.5f};
+    for (const uint8_t* now : {red, red, red, green}) {
+        ASSERT_TRUE(renderer->updateTexture(t.id, 0, 0, {now, 1, 1, 4}));
+        renderer->beginFrame();
+        renderer->drawTexturedQuad(t.id, all, engine::UvRect{}, half);
+        ASSERT_TRUE(renderer->readPixels(out));
+        renderer->endFrame();
+    }
+    EXPECT_EQ(out.rgba[size_t(16 * 64 + 8) * 4 + 0], 0) << "no red left";
+    EXPECT_NEAR(out.rgba[size_t(16 * 64 + 8) * 4 + 1], 128, 2) << "half green over black";
 }
 
 }  // namespace
