@@ -3,7 +3,6 @@
 // acknowledged is on disk and that the store opens clean.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,18 +40,9 @@ struct StormRun {
             std::ofstream out(script);
             for (int n = 0; n < kSteps; ++n) out << "pref set " << keyOf(run, n) << " " << n << "\npref flush\n";
         }
-        std::vector<std::string> args = {TATTOO_BINARY, "--headless", "--script", script.string(), "--save-dir", saveDir.string()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
         const std::string outFile = (work / ("run" + std::to_string(run) + ".out")).string();
-        posix_spawn_file_actions_t io;
-        posix_spawn_file_actions_init(&io);
-        posix_spawn_file_actions_addopen(&io, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&io, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&io, STDERR_FILENO, (outFile + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&io);
+        pid = testing_support::startGame({"--headless", "--script", script.string(), "--save-dir", saveDir.string()}, outFile, outFile + ".err");
+        ASSERT_GT(pid, 0);
     }
     bool ended() {
         if (pid <= 0) return true;
