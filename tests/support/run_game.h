@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/files.h"
 
 extern char** environ;
 
@@ -19,13 +19,6 @@ struct GameRun {
     int code = -1;  // exit code; 128 + signal when killed; -1 when it could not start
     std::string out, err;
 };
-
-inline std::string readWhole(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Starts the game's executable as a player or CI would (no shell in between),
 // its standard output and error going to the files named; its pid, or 0 when

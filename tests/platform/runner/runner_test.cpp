@@ -5,11 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/core/engine.h"
 #include "platform/script/state_registry.h"
 #include "platform/services/system_services.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -106,11 +106,9 @@ TEST(RunHooks, AWindowPlugsInAndItsRunLogsToTheSaveFolder) {
     EXPECT_EQ(saveFolder, save) << "the engine's config carries the save folder";
     EXPECT_GE(draws, 2);
     EXPECT_NE(firstDraw, Random(1).next()) << "a window run without --seed takes a fresh one";
-    std::ifstream logFile(dir / "save" / "log.txt");
-    std::stringstream text;
-    text << logFile.rdbuf();
-    EXPECT_NE(text.str().find("0.000\t0.000\tready before the scene: 0\n"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("repeats this run)"), std::string::npos) << text.str();
+    const std::string text = testing_support::readWhole(dir / "save" / "log.txt");
+    EXPECT_NE(text.find("0.000\t0.000\tready before the scene: 0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("repeats this run)"), std::string::npos) << text;
 
     // With --seed the window run repeats that seed.
     game.hooks.onEngineReady = [&](Engine& e, const RunOptions&) { firstDraw = e.random().next(); };

@@ -11,10 +11,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "platform/log/log.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 using engine::Reachability;
@@ -103,10 +103,7 @@ protected:
 
     std::string waitForOutput() {
         for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(out);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        return testing_support::readWhole(out);
     }
 
     fs::path dir, out, program;

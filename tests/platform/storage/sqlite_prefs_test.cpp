@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 
 #include "platform/log/log.h"
 #include "platform/storage/save_folder.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -43,12 +43,7 @@ protected:
         return out;
     }
 
-    static std::string bytesOf(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    static std::string bytesOf(const fs::path& p) { return testing_support::readWhole(p); }
     void writeBytes(const std::string& bytes) {
         std::ofstream out(path, std::ios::binary);
         out << bytes;
