@@ -1,7 +1,10 @@
 #include "platform/render/raster_cache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,7 +46,7 @@ uint64_t hashBytes(const void* data, size_t size, uint64_t seed) {
     return h;
 }
 
-RasterDiskCache::RasterDiskCache(std::string folder) : folder_(std::move(folder)) {}
+RasterDiskCache::RasterDiskCache(std::string folder, uint64_t folderBudget) : folder_(std::move(folder)), folderBudget_(folderBudget) {}
 
 std::string RasterDiskCache::defaultFolder() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
@@ -115,7 +118,57 @@ bool RasterDiskCache::load(uint64_t key, int width, int height, void* pixels, si
         return false;
     }
     ++stats_.hits;
+    ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);  // used now: the last to go when the folder is trimmed
     return true;
+}
+
+namespace {
+
+bool isRasterFile(const std::filesystem::directory_entry& e) {
+    const std::string name = e.path().filename().string();
+    return name.size() > 7 && name.compare(name.size() - 7, 7, ".raster") == 0;
+}
+
+}  // namespace
+
+void RasterDiskCache::keepWithinBudget(uint64_t storedBytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!folderCounted_) {
+        // Once a run, at its first store: what earlier runs left.
+        folderCounted_ = true;
+        folderBytes_ = 0;
+        for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+            if (isRasterFile(*it)) folderBytes_ += it->file_size(ec);
+    } else {
+        folderBytes_ += storedBytes;
+    }
+    if (folderBytes_ <= folderBudget_) return;
+    struct File {
+        fs::file_time_type used;
+        uint64_t bytes;
+        fs::path path;
+    };
+    std::vector<File> files;
+    uint64_t total = 0;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!isRasterFile(*it)) continue;
+        std::error_code e1, e2;
+        File f{it->last_write_time(e1), it->file_size(e2), it->path()};
+        if (e1 || e2) continue;
+        total += f.bytes;
+        files.push_back(std::move(f));
+    }
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.used < b.used; });
+    const uint64_t goal = folderBudget_ / 4 * 3;
+    for (size_t i = 0; i + 1 < files.size() && total > goal; ++i) {  // never the newest: the one just stored
+        std::error_code e;
+        if (fs::remove(files[i].path, e)) {
+            total -= files[i].bytes;
+            ++stats_.trimmed;
+        }
+    }
+    folderBytes_ = total;
 }
 
 bool RasterDiskCache::store(uint64_t key, int width, int height, const void* pixels, size_t pitch) {
@@ -147,6 +200,7 @@ bool RasterDiskCache::store(uint64_t key, int width, int height, const void* pix
         return false;
     }
     ++stats_.stored;
+    keepWithinBudget(sizeof h + rows.size() * 4);
     return true;
 }
 

@@ -18,10 +18,16 @@ namespace engine {
 // killed while writing leaves no half file behind. The cache is only ever
 // an aid: when it cannot be read or written, pictures are rasterised as if
 // it were not there.
+//
+// The folder is kept within a budget of bytes: when a store takes it past
+// that, the rasters used least recently go (a load counts as a use), down to
+// three quarters of the budget, so window sizes and edited pictures of long
+// ago do not pile up.
 class RasterDiskCache {
 public:
+    static constexpr uint64_t kDefaultFolderBudget = 1024ull << 20;
     // An empty folder turns the cache off.
-    explicit RasterDiskCache(std::string folder);
+    explicit RasterDiskCache(std::string folder, uint64_t folderBudget = kDefaultFolderBudget);
 
     // $XDG_CACHE_HOME/tattoo-studio/rasters, else ~/.cache/tattoo-studio/rasters;
     // empty when there is no home to put it in.
@@ -42,7 +48,7 @@ public:
 
     // What load found, for tests and the benchmark.
     struct Stats {
-        uint64_t hits = 0, misses = 0, damaged = 0, stored = 0;
+        uint64_t hits = 0, misses = 0, damaged = 0, stored = 0, trimmed = 0;  // trimmed: files removed for the budget
     };
     const Stats& stats() const { return stats_; }
 
@@ -50,7 +56,12 @@ public:
     std::string pathOf(uint64_t key, int width, int height) const;
 
 private:
+    void keepWithinBudget(uint64_t storedBytes);
+
     std::string folder_;
+    uint64_t folderBudget_;
+    uint64_t folderBytes_ = 0;  // of the rasters there, counted at the first store
+    bool folderCounted_ = false;
     bool folderMade_ = false;
     std::unordered_map<std::string, uint64_t> keys_;
     Stats stats_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -82,6 +83,41 @@ TEST_F(RasterCacheTest, ADamagedCacheFileIsRemovedAndNotUsed) {
         EXPECT_FALSE(fs::exists(file)) << c.what;
         EXPECT_EQ(cache.stats().damaged, 1u) << c.what;
     }
+}
+
+// Each 6x4 raster is a 128-byte file; a budget of three of them.
+TEST_F(RasterCacheTest, TheFolderKeepsWithinItsBudgetDroppingTheLeastRecentlyUsed) {
+    const fs::path folder = dir / "cache";
+    const auto then = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    uint64_t keys[5];
+    {
+        RasterDiskCache cache(folder.string(), 3 * 128);
+        for (uint64_t i = 0; i < 3; ++i) {
+            keys[i] = 0x1000 + 2 * i + 1;
+            ASSERT_TRUE(cache.store(keys[i], 6, 4, pixels.data(), 6 * 4));
+            fs::last_write_time(cache.pathOf(keys[i], 6, 4), then + std::chrono::minutes(i));  // stored in that order
+        }
+        EXPECT_EQ(cache.stats().trimmed, 0u) << "at the budget is within it";
+    }
+    // A later run uses the oldest, then stores two more: the two least recently used go.
+    RasterDiskCache cache(folder.string(), 3 * 128);
+    std::vector<uint32_t> out;
+    ASSERT_TRUE(cache.load(keys[0], 6, 4, out));
+    for (uint64_t i = 3; i < 5; ++i) {
+        keys[i] = 0x1000 + 2 * i + 1;
+        ASSERT_TRUE(cache.store(keys[i], 6, 4, pixels.data(), 6 * 4));
+    }
+    EXPECT_TRUE(fs::exists(cache.pathOf(keys[0], 6, 4))) << "used in this run";
+    EXPECT_FALSE(fs::exists(cache.pathOf(keys[1], 6, 4)));
+    EXPECT_FALSE(fs::exists(cache.pathOf(keys[2], 6, 4)));
+    EXPECT_TRUE(fs::exists(cache.pathOf(keys[3], 6, 4)));
+    EXPECT_TRUE(fs::exists(cache.pathOf(keys[4], 6, 4)));
+    EXPECT_EQ(cache.stats().trimmed, 2u);
+    // Files that are not rasters are not the cache's to remove.
+    std::ofstream(folder / "notes.txt") << std::string(1000, 'x');
+    RasterDiskCache again(folder.string(), 3 * 128);
+    ASSERT_TRUE(again.store(0x2001, 6, 4, pixels.data(), 6 * 4));
+    EXPECT_TRUE(fs::exists(folder / "notes.txt"));
 }
 
 TEST_F(RasterCacheTest, RowsAreStoredWithoutTheirPadding) {
