@@ -1,7 +1,9 @@
 #include "platform/anim/animation_clip.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/hex_colour.h"
 #include "platform/log/log.h"
@@ -28,27 +30,40 @@ struct Reader {
     }
 };
 
-AnimationClip::Property parseProperty(const json& j, const Reader& r, const std::string& where) {
-    if (!j.is_string()) r.fail(where, "expected one of position, rotation, scale, color, alpha");
+template <class E, size_t N>
+using Names = std::array<std::pair<const char*, E>, N>;
+
+// One of a fixed list of names; a wrong one is told the list.
+template <class E, size_t N>
+E parseNamed(const json& j, const Reader& r, const std::string& where, const char* what, const Names<E, N>& names) {
+    auto list = [&](const char* last) {
+        std::string out;
+        for (size_t i = 0; i < N; ++i) out += std::string(i == 0 ? "" : i + 1 == N ? last : ", ") + names[i].first;
+        return out;
+    };
+    if (!j.is_string()) r.fail(where, "expected one of " + list(", "));
     const std::string s = j.get<std::string>();
-    if (s == "position") return AnimationClip::Property::Position;
-    if (s == "rotation") return AnimationClip::Property::Rotation;
-    if (s == "scale") return AnimationClip::Property::Scale;
-    if (s == "color") return AnimationClip::Property::Color;
-    if (s == "alpha") return AnimationClip::Property::Alpha;
-    r.fail(where, "unknown property \"" + s + "\" (position, rotation, scale, color or alpha)");
+    for (const auto& [name, value] : names)
+        if (s == name) return value;
+    r.fail(where, "unknown " + std::string(what) + " \"" + s + "\" (" + list(" or ") + ")");
 }
 
-AnimationClip::Curve parseCurve(const json& j, const Reader& r, const std::string& where) {
-    if (!j.is_string()) r.fail(where, "expected one of linear, easeIn, easeOut, easeInOut, step");
-    const std::string s = j.get<std::string>();
-    if (s == "linear") return AnimationClip::Curve::Linear;
-    if (s == "easeIn") return AnimationClip::Curve::EaseIn;
-    if (s == "easeOut") return AnimationClip::Curve::EaseOut;
-    if (s == "easeInOut") return AnimationClip::Curve::EaseInOut;
-    if (s == "step") return AnimationClip::Curve::Step;
-    r.fail(where, "unknown ease \"" + s + "\" (linear, easeIn, easeOut, easeInOut or step)");
+constexpr Names<AnimationClip::Property, 5> kProperties{{{"position", AnimationClip::Property::Position},
+                                                         {"rotation", AnimationClip::Property::Rotation},
+                                                         {"scale", AnimationClip::Property::Scale},
+                                                         {"color", AnimationClip::Property::Color},
+                                                         {"alpha", AnimationClip::Property::Alpha}}};
+constexpr Names<AnimationClip::Curve, 5> kCurves{{{"linear", AnimationClip::Curve::Linear},
+                                                  {"easeIn", AnimationClip::Curve::EaseIn},
+                                                  {"easeOut", AnimationClip::Curve::EaseOut},
+                                                  {"easeInOut", AnimationClip::Curve::EaseInOut},
+                                                  {"step", AnimationClip::Curve::Step}}};
+
+AnimationClip::Property parseProperty(const json& j, const Reader& r, const std::string& where) {
+    return parseNamed(j, r, where, "property", kProperties);
 }
+
+AnimationClip::Curve parseCurve(const json& j, const Reader& r, const std::string& where) { return parseNamed(j, r, where, "ease", kCurves); }
 
 std::array<float, 4> parseValue(AnimationClip::Property p, const json& j, const Reader& r, const std::string& where) {
     using P = AnimationClip::Property;
