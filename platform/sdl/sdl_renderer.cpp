@@ -334,9 +334,9 @@ SDL_Rect toRect(const SDL_FRect& r) { return {int(r.x), int(r.y), int(r.w), int(
 
 uint32_t packed(SDL_Color c) { return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a; }
 
-// A view is kept in the derived textures under its slot with this in place of a tint
-// (white, opaque: a tint never made into a texture).
-constexpr uint32_t kViewKey = 0xffffffffu;
+// Derived textures by slot, what they are (a flip, 0 to 3, or a view) and tint.
+constexpr uint32_t kViewKey = 4;
+uint64_t derivedKey(TextureId id, uint32_t what, uint32_t tint) { return uint64_t(id) << 35 | uint64_t(what) << 32 | tint; }
 // Tinted textures and views together take at most this many bytes.
 constexpr size_t kDerivedBudgetBytes = size_t(32) << 20;
 // What later opaque draws cover is remembered up to this many rectangles, the largest.
@@ -518,22 +518,23 @@ SDL_Texture* SdlRenderer::derivedCopy(SDL_Texture* from, int width, int height, 
     return out;
 }
 
-// The slot's texture with the tint applied, made the second time the slot is
-// drawn with that tint in a row (a steady tint, not one that fades); null:
-// draw with SDL's modulation.
-SDL_Texture* SdlRenderer::tinted(TextureId id, SDL_Color c) {
+// The slot's texture tinted and flipped, made the second time the slot is
+// drawn so in a row (a steady tint, not one that fades); null: draw with
+// SDL's modulation and flip.
+SDL_Texture* SdlRenderer::variant(TextureId id, SDL_Color c, int flip) {
     const uint32_t tint = packed(c);
-    const uint64_t key = uint64_t(id) << 32 | tint;
+    const uint64_t key = derivedKey(id, uint32_t(flip), tint);
     if (Derived* d = derived_.find(key, frame_)) return d->texture;
     Slot& s = slots_[id - 1];
-    const bool again = s.tintAsked && s.lastTint == tint;
+    const bool again = s.tintAsked && s.lastTint == tint && s.lastFlip == flip;
     s.tintAsked = true;
     s.lastTint = tint;
+    s.lastFlip = flip;
     const size_t bytes = size_t(s.width) * size_t(s.height) * 4;
     if (!again || derivedBytes_ + bytes > kDerivedBudgetBytes) return nullptr;
-    SDL_Texture* made = derivedCopy(s.texture, s.width, s.height, nullptr, SDL_FRect{0, 0, float(s.width), float(s.height)}, c, 0);
+    SDL_Texture* made = derivedCopy(s.texture, s.width, s.height, nullptr, SDL_FRect{0, 0, float(s.width), float(s.height)}, c, flip);
     if (!made) return nullptr;
-    derived_.insert(key, Derived{made, s.width, s.height, {}, {}, {}, 0}, frame_);
+    derived_.insert(key, Derived{made, s.width, s.height, {}, {}, {}, flip}, frame_);
     derivedBytes_ += bytes;
     ++tintsMade_;
     return made;
@@ -544,7 +545,7 @@ SDL_Texture* SdlRenderer::tinted(TextureId id, SDL_Color c) {
 const SdlRenderer::Derived* SdlRenderer::viewOf(TextureId id, const SDL_Rect& src, const SDL_Rect& dst, int flip) {
     const SDL_Rect visible = intersect(dst, target());
     if (isEmpty(visible)) return nullptr;
-    const uint64_t key = uint64_t(id) << 32 | kViewKey;
+    const uint64_t key = derivedKey(id, kViewKey, 0);
     if (Derived* d = derived_.find(key, frame_)) {
         const SDL_FRect want{float(dst.x), float(dst.y), float(dst.w), float(dst.h)};
         if (SDL_RectEquals(&d->src, &src) && SDL_RectEquals(&d->visible, &visible) && d->flip == flip && d->dst.x == want.x &&
@@ -571,7 +572,7 @@ const SdlRenderer::Derived* SdlRenderer::viewOf(TextureId id, const SDL_Rect& sr
 }
 
 void SdlRenderer::dropDerived(TextureId id) {
-    derived_.eraseIf([&](uint64_t key, const Derived&, uint64_t) { return (key >> 32) == id; },
+    derived_.eraseIf([&](uint64_t key, const Derived&, uint64_t) { return (key >> 35) == id; },
                      [&](Derived& d) {
                          derivedBytes_ -= size_t(d.width) * size_t(d.height) * 4;
                          SDL_DestroyTexture(d.texture);
@@ -715,13 +716,17 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
             }
         }
         if (!unscaled) ++scaledCopies_;
-        // A steady tint is applied once into a texture of its own: SDL's
-        // modulating blits cost several times its plain ones. (Not to pixel
+        // A steady tint or flip is applied once into a texture of its own:
+        // SDL's modulating blits cost several times its plain ones, and a
+        // flipped copy makes a flipped surface every time. (Not to pixel
         // textures: their pixels change.)
-        if (software_ && !s.pixels && packed(c) != 0xffffffffu && cmd.texture == t) {
-            if (SDL_Texture* baked = tinted(id, c)) {
+        if (software_ && !s.pixels && (packed(c) != 0xffffffffu || cmd.flip != SDL_FLIP_NONE) && cmd.texture == t) {
+            if (SDL_Texture* baked = variant(id, c, cmd.flip)) {
+                if (cmd.flip & SDL_FLIP_HORIZONTAL) cmd.src.x = s.width - cmd.src.x - cmd.src.w;
+                if (cmd.flip & SDL_FLIP_VERTICAL) cmd.src.y = s.height - cmd.src.y - cmd.src.h;
                 cmd.texture = baked;
                 cmd.colour = {255, 255, 255, 255};
+                cmd.flip = SDL_FLIP_NONE;
             }
         }
         cmd.exact = unscaled && cmd.flip == SDL_FLIP_NONE && wholeRect(cmd.dst);

@@ -91,7 +91,7 @@ public:
         uint64_t textRenders = 0;   // texts rasterised so far
         uint64_t drawsHidden = 0;   // draws left out because later opaque ones covered them
         uint64_t scaledCopies = 0;  // copies SDL had to stretch (pictures not drawn one texel per pixel)
-        uint64_t tintsMade = 0;     // textures made with a tint applied (software renderer)
+        uint64_t tintsMade = 0;     // textures made with a tint or flip applied (software renderer)
         uint64_t viewsMade = 0;     // on-screen parts made of pictures larger than a raster may be
     };
     Stats stats() const;
@@ -114,6 +114,7 @@ private:
         bool capped = false;   // a picture raster smaller than asked (the side limit): drawn through a view
         bool tintAsked = false;
         uint32_t lastTint = 0;  // the tint it was last drawn with (RGBA bytes)
+        int lastFlip = 0;       // and the flip
     };
     // A texture made from a slot's texture once, on the software renderer,
     // so that each frame copies it one texel per pixel without modulation:
@@ -170,7 +171,7 @@ private:
     void replay(const Command& c, const SDL_Rect* part = nullptr);
     bool queued(TextureId id) const;
     SDL_Texture* derivedCopy(SDL_Texture* from, int width, int height, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod, int flip);
-    SDL_Texture* tinted(TextureId id, SDL_Color c);
+    SDL_Texture* variant(TextureId id, SDL_Color c, int flip);
     const Derived* viewOf(TextureId id, const SDL_Rect& src, const SDL_Rect& dst, int flip);
     void dropDerived(TextureId id);
     void evictUnused();
@@ -189,7 +190,7 @@ private:
     std::vector<TextureId> freeIds_;
     std::unordered_map<std::string, PictureEntry> pictures_;  // by full path
     FrameAgedCache<std::string, TextureRef> texts_;
-    FrameAgedCache<uint64_t, Derived> derived_;  // by slot id << 32 | tint; views by slot id alone
+    FrameAgedCache<uint64_t, Derived> derived_;  // by derivedKey: slot, flip or view, tint
     size_t derivedBytes_ = 0;
     bool software_ = false;  // SDL's software renderer: blits on the CPU
     bool targets_ = false;   // it can draw into textures

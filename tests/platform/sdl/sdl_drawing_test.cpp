@@ -154,6 +154,22 @@ TEST_F(SdlDrawing, SpritesThroughACameraWithHalfTheScreen) {
     EXPECT_PRED2(near, at(102, 50), kWhite);  // the part of Straddling inside the viewport
 }
 
+// A flipped sprite drawn frame after frame is flipped once into a texture of
+// its own (the software renderer's flipped copy makes a surface each time),
+// and looks the same.
+TEST_F(SdlDrawing, ASteadyFlipLooksAsItDidFlippedEachFrame) {
+    loadSpriteScene(*this);
+    render();
+    const engine::image::PngImage first = pixels;
+    const uint64_t before = stage->renderer().stats().tintsMade;
+    render();
+    render();
+    EXPECT_GT(stage->renderer().stats().tintsMade, before);
+    EXPECT_PRED2(near, at(177, 50), kGreen);
+    EXPECT_PRED2(near, at(182, 50), kRed);
+    EXPECT_EQ(pixels.rgba, first.rgba);
+}
+
 TEST_F(SdlDrawing, ScrollViewClipsItsContent) {
     json list = box("List", 40, 25, 120, 50, {{{"type", "ScrollRect"}, {"content", "Canvas/List/Content"}}},
                     {box("Content", -40, -25, 200, 100, {image("#ff0000")})});
