@@ -63,7 +63,9 @@ AnimationClip::Property parseProperty(const json& j, const Reader& r, const std:
     return parseNamed(j, r, where, "property", kProperties);
 }
 
-AnimationClip::Curve parseCurve(const json& j, const Reader& r, const std::string& where) { return parseNamed(j, r, where, "ease", kCurves); }
+AnimationClip::Curve parseCurve(const json& j, const Reader& r, const std::string& where) {
+    return parseNamed(j, r, where, "ease", kCurves);
+}
 
 std::array<float, 4> parseValue(AnimationClip::Property p, const json& j, const Reader& r, const std::string& where) {
     using P = AnimationClip::Property;

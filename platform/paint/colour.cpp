@@ -1,8 +1,8 @@
 #include "platform/paint/colour.h"
 
-#include "platform/core/hex_colour.h"
-
 #include <array>
+
+#include "platform/core/hex_colour.h"
 
 namespace engine::paint {
 

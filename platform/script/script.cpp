@@ -280,8 +280,14 @@ constexpr Syntax kSyntax[] = {
     {"expect", "pref", K::ExpectPref, "expect pref KEY N|none", 2, 2, {text(&Command::name), prefValue()}},
     {"expect", "state", K::ExpectState, "expect state MEMBER VALUE", 2, 2, {text(&Command::name), text(&Command::value)}},
     {"expect", "scene", K::ExpectScene, "expect scene NAME", 1, 1, {text(&Command::name)}},
-    {"expect", "ad-request", K::ExpectAdRequest, "expect ad-request FORMAT UNIT [KEY=VALUE ...|none]", 2, 64,
-     {adFormat(false), text(&Command::name)}, finishAdRequest},
+    {"expect",
+     "ad-request",
+     K::ExpectAdRequest,
+     "expect ad-request FORMAT UNIT [KEY=VALUE ...|none]",
+     2,
+     64,
+     {adFormat(false), text(&Command::name)},
+     finishAdRequest},
     {"expect", "ad-requests", K::ExpectAdRequests, "expect ad-requests N", 1, 1, {integer(0, INT32_MAX)}},
     {"expect", "ad", K::ExpectAd, "expect ad FORMAT|none", 1, 1, {adFormat(true)}},
     {"expect", "event", K::ExpectEvent, "expect event \"NAME\"", 1, 1, {text(&Command::name)}},
@@ -315,7 +321,8 @@ void readArg(const LineParser& p, const Arg& a, const Token& t, const std::strin
             c.value = t.text;
             break;
         case T::AdFormatOrNone:
-            if (t.text != "none" && !adFormatNamed(t.text, format)) p.fail("unknown ad format \"" + t.text + "\" (" + kAdFormats + ", none)");
+            if (t.text != "none" && !adFormatNamed(t.text, format))
+                p.fail("unknown ad format \"" + t.text + "\" (" + kAdFormats + ", none)");
             c.value = t.text;
             break;
     }

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+
 #include "platform/core/read_file.h"
 
 namespace engine {

@@ -12,7 +12,7 @@ TEST(HexColour, ReadsSixOrEightDigitsOfEitherCase) {
         Bytes bytes;
     };
     const Case cases[] = {
-        {"#000000", {0, 0, 0, 255}},      {"#ff000080", {255, 0, 0, 128}}, {"#C1121F", {193, 18, 31, 255}},
+        {"#000000", {0, 0, 0, 255}},       {"#ff000080", {255, 0, 0, 128}},     {"#C1121F", {193, 18, 31, 255}},
         {"#aBcDeF01", {171, 205, 239, 1}}, {"#ffffffff", {255, 255, 255, 255}},
     };
     for (const Case& c : cases) {

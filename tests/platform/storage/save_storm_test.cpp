@@ -41,7 +41,8 @@ struct StormRun {
             for (int n = 0; n < kSteps; ++n) out << "pref set " << keyOf(run, n) << " " << n << "\npref flush\n";
         }
         const std::string outFile = (work / ("run" + std::to_string(run) + ".out")).string();
-        pid = testing_support::startGame({"--headless", "--script", script.string(), "--save-dir", saveDir.string()}, outFile, outFile + ".err");
+        pid = testing_support::startGame({"--headless", "--script", script.string(), "--save-dir", saveDir.string()}, outFile,
+                                         outFile + ".err");
         ASSERT_GT(pid, 0);
     }
     bool ended() {
