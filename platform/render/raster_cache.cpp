@@ -178,20 +178,27 @@ bool RasterDiskCache::store(uint64_t key, int width, int height, const void* pix
         std::filesystem::create_directories(folder_, ec);
         folderMade_ = true;
     }
-    std::vector<uint32_t> rows(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&rows[size_t(y) * size_t(width)], static_cast<const unsigned char*>(pixels) + size_t(y) * pitch, size_t(width) * 4);
+    // Rows without gaps are written as they are; others are gathered first
+    // (the file holds them without their padding).
+    const size_t row = size_t(width) * 4, bytes = row * size_t(height);
+    std::vector<unsigned char> gathered;
+    const unsigned char* rows = static_cast<const unsigned char*>(pixels);
+    if (pitch != row) {
+        gathered.resize(bytes);
+        for (int y = 0; y < height; ++y) std::memcpy(&gathered[size_t(y) * row], rows + size_t(y) * pitch, row);
+        rows = gathered.data();
+    }
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.width = uint32_t(width);
     h.height = uint32_t(height);
     h.key = key;
-    h.checksum = hashBytes(rows.data(), rows.size() * 4);
+    h.checksum = hashBytes(rows, bytes);
     const std::string path = pathOf(key, width, height);
     const std::string temporary = path + ".new-" + std::to_string(::getpid());
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f) return false;
-    bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 && std::fwrite(rows.data(), 4, rows.size(), f) == rows.size();
+    bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 && std::fwrite(rows, 1, bytes, f) == bytes;
     ok = std::fclose(f) == 0 && ok;
     std::error_code ec;
     if (ok) std::filesystem::rename(temporary, path, ec);
@@ -200,7 +207,7 @@ bool RasterDiskCache::store(uint64_t key, int width, int height, const void* pix
         return false;
     }
     ++stats_.stored;
-    keepWithinBudget(sizeof h + rows.size() * 4);
+    keepWithinBudget(sizeof h + bytes);
     return true;
 }
 
