@@ -118,6 +118,7 @@ void SdlRenderer::setRasterSideLimit(int pixels) {
 void SdlRenderer::setRasterCache(std::unique_ptr<RasterDiskCache> cache) { rasterCache_ = std::move(cache); }
 
 SdlRenderer::~SdlRenderer() {
+    if (stretchTexture_) SDL_DestroyTexture(stretchTexture_);
     derived_.forEach([](uint64_t, Derived& d, uint64_t) { SDL_DestroyTexture(d.texture); });
     for (auto& s : slots_)
         if (s.texture) SDL_DestroyTexture(s.texture);
@@ -469,6 +470,7 @@ void SdlRenderer::replay(const Command& c, const SDL_Rect* part) {
             SDL_RenderFillRectF(renderer_, &c.dst);
             break;
         case Command::Kind::Copy:
+            if (c.stretch && stretchedCopy(c, clipped ? &clip : nullptr)) break;
             SDL_SetTextureBlendMode(c.texture, SDL_BlendMode(c.blend));
             SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
             SDL_SetTextureAlphaMod(c.texture, c.colour.a);
@@ -486,6 +488,63 @@ void SdlRenderer::replay(const Command& c, const SDL_Rect* part) {
                                c.indexCount ? indices_.data() + c.firstIndex : nullptr, int(c.indexCount));
             break;
     }
+}
+
+// A stretched copy without SDL's temporary surfaces (it makes one of the
+// whole drawn size when a stretched picture overhangs the target, and two
+// more to blend one): the part of the source that shows is stretched into a
+// scratch texture kept for this, then copied one texel per pixel. Where the
+// picture overhangs, its part starts on a whole source pixel, so it may sit
+// up to half a pixel off where the whole stretch would put it (a picture
+// being zoomed; one drawn at a steady size has a raster of its own). False:
+// draw it as SDL does.
+bool SdlRenderer::stretchedCopy(const Command& c, const SDL_Rect* clip) {
+    const SDL_Rect d{int(c.dst.x), int(c.dst.y), int(c.dst.w), int(c.dst.h)};  // SDL's own whole pixels for the copy
+    // Opaque, unmodulated and all on the target, SDL stretches straight onto it: no better done here.
+    if (c.blend == SDL_BLENDMODE_NONE && packed(c.colour) == 0xffffffffu && contains({0, 0, width_, height_}, d)) return false;
+    SDL_Rect vis = intersect(d, {0, 0, width_, height_});
+    if (clip) vis = intersect(vis, *clip);
+    if (isEmpty(vis) || isEmpty(d) || c.src.w <= 0 || c.src.h <= 0) return true;  // nothing of it shows
+    const double kx = double(c.src.w) / d.w, ky = double(c.src.h) / d.h;          // source pixels a target pixel
+    const int sx0 = std::max(0, int(std::floor((vis.x - d.x) * kx))), sx1 = std::min(c.src.w, int(std::ceil((vis.x + vis.w - d.x) * kx)));
+    const int sy0 = std::max(0, int(std::floor((vis.y - d.y) * ky))), sy1 = std::min(c.src.h, int(std::ceil((vis.y + vis.h - d.y) * ky)));
+    if (sx1 <= sx0 || sy1 <= sy0) return true;
+    const SDL_Rect part{c.src.x + sx0, c.src.y + sy0, sx1 - sx0, sy1 - sy0};
+    const int x0 = int(std::lround(d.x + sx0 / kx)), y0 = int(std::lround(d.y + sy0 / ky));
+    const int w = std::max(1, int(std::lround(d.x + sx1 / kx)) - x0), h = std::max(1, int(std::lround(d.y + sy1 / ky)) - y0);
+    if (w > 2 * width_ + 4 || h > 2 * height_ + 4) return false;
+    if (!stretchTexture_ || stretchWidth_ < w || stretchHeight_ < h) {
+        if (stretchTexture_) SDL_DestroyTexture(stretchTexture_);
+        stretchWidth_ = std::max(w, stretchWidth_);
+        stretchHeight_ = std::max(h, stretchHeight_);
+        stretchTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, stretchWidth_, stretchHeight_);
+        if (!stretchTexture_) {
+            stretchWidth_ = stretchHeight_ = 0;
+            return false;
+        }
+    }
+    if (SDL_SetRenderTarget(renderer_, stretchTexture_) != 0) return false;
+    // Inside the scratch texture, in the source's format, unblended: SDL stretches straight into it.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(c.texture, 255);
+    const SDL_Rect into{0, 0, w, h};
+    const int rc = SDL_RenderCopy(renderer_, c.texture, &part, &into);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, clip);
+    appliedClipped_ = clip != nullptr;
+    if (clip) appliedClip_ = *clip;
+    clipKnown_ = true;
+    if (rc != 0) return false;
+    const SDL_Rect at{x0, y0, w, h};
+    SDL_SetTextureBlendMode(stretchTexture_, SDL_BlendMode(c.blend));
+    SDL_SetTextureColorMod(stretchTexture_, c.colour.r, c.colour.g, c.colour.b);
+    SDL_SetTextureAlphaMod(stretchTexture_, c.colour.a);
+    SDL_RenderCopy(renderer_, stretchTexture_, &into, &at);
+    // The scratch texture is drawn again by the next stretch: what SDL keeps of this draw goes now.
+    SDL_RenderFlush(renderer_);
+    return true;
 }
 
 // A new texture (straight alpha, blended when drawn) holding `from` drawn
@@ -715,6 +774,8 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
                 unscaled = true;
             }
         }
+        // Stretched: by the scratch texture on the software renderer (stretchedCopy).
+        cmd.stretch = !unscaled && software_ && targets_ && !s.pixels && cmd.flip == SDL_FLIP_NONE;
         if (!unscaled) ++scaledCopies_;
         // A steady tint or flip is applied once into a texture of its own:
         // SDL's modulating blits cost several times its plain ones, and a

@@ -144,6 +144,7 @@ private:
         bool covers = false;  // every pixel of `bounds` ends opaque and owes nothing to what was below
         bool exact =
             false;  // a copy one texel per pixel: any part of it can be drawn alone (SDL fills a whole rectangle faster than its parts)
+        bool stretch = false;                     // drawn by stretchedCopy
         uint32_t firstPiece = 0, pieceCount = 0;  // flush's: drawn only in these parts of bounds (0: all)
     };
     struct PictureEntry {
@@ -169,6 +170,7 @@ private:
     void flush();
     bool visibleParts(const SDL_Rect& bounds);
     void replay(const Command& c, const SDL_Rect* part = nullptr);
+    bool stretchedCopy(const Command& c, const SDL_Rect* clip);
     bool queued(TextureId id) const;
     SDL_Texture* derivedCopy(SDL_Texture* from, int width, int height, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod, int flip);
     SDL_Texture* variant(TextureId id, SDL_Color c, int flip);
@@ -197,6 +199,8 @@ private:
     std::vector<Command> commands_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    SDL_Texture* stretchTexture_ = nullptr;  // stretchedCopy's
+    int stretchWidth_ = 0, stretchHeight_ = 0;
     std::vector<SDL_Rect> covers_;  // flush's: what later opaque draws cover
     std::vector<char> keep_;
     std::vector<SDL_Rect> pieces_, scratch_, next_;

@@ -23,7 +23,9 @@ using engine::TextAlign;
 
 namespace {
 
-using SdlDrawing = OffscreenScene;
+struct SdlDrawing : OffscreenScene {
+    uint64_t stretchedBefore() { return stage->renderer().stats().scaledCopies; }
+};
 
 TEST_F(SdlDrawing, ImageColourAndAlphaBlendOverTheCameraBackground) {
     load({camera(), canvas("Canvas", {box("Opaque", 10, 10, 40, 40, {image("#ff0000")}), box("Half", 60, 10, 40, 40, {image("#ff000080")}),
@@ -406,6 +408,37 @@ TEST_F(SdlDrawing, APictureLargerThanARasterMayBeIsStretchedOnceForTheScreen) {
     EXPECT_EQ(stage->renderer().stats().viewsMade, 2u);
     EXPECT_PRED2(near, at(30, 50), kRed);
     EXPECT_PRED2(near, at(170, 50), kGreen);
+}
+
+// While a picture's size keeps changing, a raster near its size is
+// stretched; over the target's edge and inside a clip it lands where the
+// whole stretch would put it.
+TEST_F(SdlDrawing, AStretchedPictureOverTheEdgeLandsWhereItShould) {
+    writePng("sprites/halves.png", 8, 8, [](int x, int) { return x < 4 ? kRed : kGreen; });
+    load({camera(), canvas("Canvas", {box("Wide", -50, 0, 300, 100, {image("#ffffff", {{"sprite", "sprites/halves.png"}})}),
+                                      box("View", 120, 20, 60, 60, {{{"type", "ScrollRect"}, {"content", "Canvas/View/Small"}}},
+                                          {box("Small", -30, -10, 90, 80, {image("#ffffff80", {{"sprite", "sprites/halves.png"}})})})})});
+    render();  // a raster for each size
+    engine::GameObject& wide = object("Canvas/Wide");
+    wide.transform.localPosition = {-66, 0, 0};
+    wide.rect->sizeDelta = {330, 110};  // a tenth larger: the raster stretched, its middle at x 99
+    object("Canvas/View/Small").rect->sizeDelta = {100, 88};
+    const uint64_t stretched = stretchedBefore();
+    render();
+    EXPECT_GT(stretchedBefore(), stretched);
+    // Where the red falls to half of what it was along a row: the middle of the picture as drawn.
+    auto middle = [&](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x)
+            if (2 * at(x, y).r < at(x0, y).r) return x;
+        return -1;
+    };
+    for (int x : {0, 20, 40}) EXPECT_PRED2(near, at(x, 10), kRed) << x;
+    for (int x : {160, 199}) EXPECT_PRED2(near, at(x, 10), kGreen) << x;
+    EXPECT_NEAR(middle(10, 0, 200), 99, 2) << "the wide picture's middle: 330 wide from -66";
+    // The see-through one, 100 wide from x 90, shows only in its clip (x 120..180).
+    EXPECT_NEAR(middle(50, 120, 180), 140, 2);
+    EXPECT_PRED2(near, at(185, 50), kGreen) << "outside the clip: the wide picture alone";
+    EXPECT_PRED2(near, at(115, 50), at(115, 10)) << "left of the clip: the wide picture alone";
 }
 
 // Pixel textures through the back end's own calls: a 4 x 4 picture over a
