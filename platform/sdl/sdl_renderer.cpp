@@ -866,7 +866,7 @@ void SdlRenderer::applyClip() {
 
 // ---- pictures ------------------------------------------------------------
 
-TextureRef SdlRenderer::loadPicture(const Sprite& sprite, bool svg, Vec2 native, int width, int height, std::string& why) {
+TextureRef SdlRenderer::loadPicture(const Sprite& sprite, bool svg, Vec2 native, int width, int height, bool keepOnDisk, std::string& why) {
     ++pictureLoads_;
     const uint64_t key = rasterCache_ ? rasterCache_->fileKey(sprite.fullPath) : 0;
     if (key)
@@ -913,7 +913,7 @@ TextureRef SdlRenderer::loadPicture(const Sprite& sprite, bool svg, Vec2 native,
         SDL_FreeSurface(surface);
         surface = sized;
     }
-    if (key && SDL_LockSurface(surface) == 0) {
+    if (key && keepOnDisk && SDL_LockSurface(surface) == 0) {
         rasterCache_->store(key, width, height, surface->pixels, size_t(surface->pitch));
         SDL_UnlockSurface(surface);
     }
@@ -937,11 +937,15 @@ TextureRef SdlRenderer::picture(const Sprite& sprite, Vec2 drawnSize) {
     // While the size keeps changing from frame to frame, the nearest raster
     // near enough on both axes, stretched. Two sizes in one frame are two
     // drawings of the picture: each gets its raster at once.
-    if (entry.made && entry.madeFrame != frame_ && frame_ - entry.madeFrame < kRasterSettleFrames)
+    const bool settling = entry.made && entry.madeFrame != frame_ && frame_ - entry.madeFrame < kRasterSettleFrames;
+    if (settling)
         if (const TextureRef* near = entry.rasters.nearestServing(scale, frame_)) return *near;
 
     std::string why;
-    TextureRef ref = loadPicture(sprite, svg, native, rw, rh, why);
+    // A raster made while the size keeps changing (the studio's zoom) is one of
+    // a passing series: kept in memory, not written to the disk cache (a level's
+    // zoom wrote some 400 MB there). The size a picture holds is kept there.
+    TextureRef ref = loadPicture(sprite, svg, native, rw, rh, !settling, why);
     if (!ref) {
         entry.failed = true;
         warnOnce("picture:" + sprite.fullPath, "cannot draw picture " + (sprite.file.empty() ? sprite.fullPath : sprite.file) + ": " + why +

@@ -160,7 +160,7 @@ private:
     TextureRef textureFromSurface(SDL_Surface* surface, bool checkOpacity = false);
     TextureRef addPicture(SDL_Texture* texture, int width, int height, const PixelTraits& traits);
     TextureRef cachedPicture(uint64_t key, int width, int height);
-    TextureRef loadPicture(const Sprite& sprite, bool svg, Vec2 nativeSize, int width, int height, std::string& why);
+    TextureRef loadPicture(const Sprite& sprite, bool svg, Vec2 nativeSize, int width, int height, bool keepOnDisk, std::string& why);
     TTF_Font* font(const std::string& name, int pixelSize);
     void warnOnce(const std::string& key, const std::string& message);
     void applyClip();

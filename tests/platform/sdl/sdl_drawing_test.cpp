@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/log/log.h"
+#include "platform/render/raster_cache.h"
 #include "platform/render/scene_drawer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
@@ -263,6 +264,33 @@ TEST_F(SdlDrawing, PicturesAreRasterisedAtTheDrawnSizeOncePerSize) {
     EXPECT_EQ(stage->renderer().picture(sprite, {24.9f, 23.2f}).width, 24);
     EXPECT_EQ(loads(), settled);
     EXPECT_TRUE(engine::rasterFits(24, 24.9f) && engine::rasterFits(24, -23.0f) && !engine::rasterFits(24, 25.2f));
+}
+
+// The studio's zoom draws a picture at a new size every frame: the rasters made
+// on the way are not written to the disk cache, the sizes it starts and ends at are.
+TEST_F(SdlDrawing, OnlySettledSizesAreKeptInTheDiskCache) {
+    writeText(
+        "sprites/dot.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>");
+    load({canvas("Canvas", {box("Dot", 0, 0, 20, 20, {image("#ffffff", {{"sprite", "sprites/dot.svg"}})})})});
+    stage->renderer().setRasterCache(std::make_unique<engine::RasterDiskCache>((dir / "rasters").string()));
+    auto stored = [&] { return stage->renderer().rasterCache()->stats().stored; };
+    auto loads = [&] { return stage->renderer().stats().pictureLoads; };
+    render();
+    EXPECT_EQ(stored(), 1u) << "the first size is kept";
+    engine::GameObject& dot = object("Canvas/Dot");
+    float side = 20;
+    for (; side < 90; side *= 1.1f) {  // a zoom: past a quarter of the last raster every few frames
+        dot.rect->sizeDelta = {side, side};
+        render();
+    }
+    const uint64_t madeOnTheWay = loads() - 1;
+    EXPECT_GE(madeOnTheWay, 3u);
+    EXPECT_EQ(stored(), 1u) << "none of the zoom's " << madeOnTheWay << " rasters";
+    dot.rect->sizeDelta = {side + 3, side + 3};  // where it stops, between two of them
+    for (uint64_t f = 0; f <= engine::kRasterSettleFrames; ++f) render();
+    EXPECT_EQ(stored(), 2u) << "the size it holds";
+    EXPECT_PRED2(near, at(int(side), int(side)), kRed);
 }
 
 TEST_F(SdlDrawing, PictureRastersStayWithinTheirByteBudget) {
