@@ -922,6 +922,12 @@ TextureRef SdlRenderer::loadPicture(const Sprite& sprite, bool svg, Vec2 native,
     return ref;
 }
 
+bool SdlRenderer::PictureEntry::Asked::has(int w, int h) const {
+    for (int i = 0; i < count; ++i)
+        if (sizes[size_t(i)] == std::pair(w, h)) return true;
+    return false;
+}
+
 TextureRef SdlRenderer::picture(const Sprite& sprite, Vec2 drawnSize) {
     PictureEntry& entry = pictures_[sprite.fullPath];
     if (entry.failed) return {};
@@ -932,20 +938,34 @@ TextureRef SdlRenderer::picture(const Sprite& sprite, Vec2 drawnSize) {
 
     int rw = 0, rh = 0;
     rasterSize(native, scale, maxTextureSide_, rw, rh);
+    // Moving: lately it was drawn at a size the frame before had not (the studio's zoom).
+    if (entry.askedNow.frame != frame_) {
+        entry.askedBefore = entry.askedNow.frame + 1 == frame_ ? entry.askedNow : PictureEntry::Asked{};
+        entry.askedNow = PictureEntry::Asked{frame_};
+    }
+    if (entry.askedBefore.count > 0 && !entry.askedBefore.has(rw, rh)) {
+        entry.resized = true;
+        entry.resizedFrame = frame_;
+    }
+    if (entry.askedNow.count < int(entry.askedNow.sizes.size()) && !entry.askedNow.has(rw, rh))
+        entry.askedNow.sizes[size_t(entry.askedNow.count++)] = {rw, rh};
+    const bool moving = entry.resized && frame_ - entry.resizedFrame < kRasterSettleFrames;
     // A raster of this size, within a pixel: drawn one texel per pixel.
     if (const TextureRef* exact = entry.rasters.withinAPixel(rw, rh, frame_)) return *exact;
     // While the size keeps changing from frame to frame, the nearest raster
     // near enough on both axes, stretched. Two sizes in one frame are two
     // drawings of the picture: each gets its raster at once.
+    // While it moves, the nearest raster serves for as long as it is near
+    // enough: the size it stops at gets its own, kept on disk.
     const bool settling = entry.made && entry.madeFrame != frame_ && frame_ - entry.madeFrame < kRasterSettleFrames;
-    if (settling)
+    if (settling || moving)
         if (const TextureRef* near = entry.rasters.nearestServing(scale, frame_)) return *near;
 
     std::string why;
     // A raster made while the size keeps changing (the studio's zoom) is one of
-    // a passing series: kept in memory, not written to the disk cache (a level's
-    // zoom wrote some 400 MB there). The size a picture holds is kept there.
-    TextureRef ref = loadPicture(sprite, svg, native, rw, rh, !settling, why);
+    // a passing series: kept in memory, not written to the disk cache (a level
+    // wrote some 900 MB there). The sizes a picture holds are kept there.
+    TextureRef ref = loadPicture(sprite, svg, native, rw, rh, !settling && !moving, why);
     if (!ref) {
         entry.failed = true;
         warnOnce("picture:" + sprite.fullPath, "cannot draw picture " + (sprite.file.empty() ? sprite.fullPath : sprite.file) + ": " + why +

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_render.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -152,6 +153,18 @@ private:
         bool failed = false;  // the file could not be read: not tried again
         bool made = false;    // a raster was made, in frame madeFrame
         uint64_t madeFrame = 0;
+        // The raster sizes draws asked for in this frame and the one before
+        // (a few: the same picture may be drawn at several sizes at once), and
+        // the last frame that asked for a size the frame before had not.
+        struct Asked {
+            uint64_t frame = 0;
+            int count = 0;
+            std::array<std::pair<int, int>, 4> sizes{};
+            bool has(int w, int h) const;
+        };
+        Asked askedBefore, askedNow;
+        bool resized = false;
+        uint64_t resizedFrame = 0;
     };
 
     TextureId addTexture(SDL_Texture* texture, int width, int height);

@@ -254,10 +254,10 @@ TEST_F(SdlDrawing, PicturesAreRasterisedAtTheDrawnSizeOncePerSize) {
     EXPECT_EQ(wide.width, 60);
     EXPECT_EQ(wide.height, 20);
 
-    // A size that holds gets a raster of its own once the picture has settled;
+    // A size that holds gets a raster of its own once it has held for a while;
     // within a pixel of a raster, that raster serves, drawn unscaled.
     dot.rect->sizeDelta = {24, 24};
-    for (uint64_t f = 0; f <= engine::kRasterSettleFrames; ++f) render();
+    for (uint64_t f = 0; f <= engine::kRasterSettleFrames + 1; ++f) render();  // held that long since it last changed
     const uint64_t settled = loads();
     EXPECT_EQ(settled, 4u);
     EXPECT_EQ(stage->renderer().picture(sprite, {24, 24}).width, 24);
