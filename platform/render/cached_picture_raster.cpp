@@ -10,18 +10,16 @@ uint64_t rgbaKey(uint64_t fileKey) {
     return fileKey == 0 ? 0 : hashBytes(kTag, sizeof kTag, fileKey) | 1;
 }
 
-constexpr int kLargestSide = 8192;
-
 }  // namespace
 
 CachedPictureRaster::CachedPictureRaster(std::unique_ptr<image::PictureRaster> inner, std::string cacheFolder)
     : inner_(std::move(inner)), cache_(std::move(cacheFolder)) {}
 
 bool CachedPictureRaster::rasterise(const std::string& fullPath, int width, int height, image::PngImage& out, std::string& why) {
+    out = {};
+    if (!image::pictureRasterSizeOk(width, height, why)) return false;
     const uint64_t key = rgbaKey(cache_.fileKey(fullPath));
-    // Sizes past what the decoders make are theirs to refuse, with their reason.
-    if (key != 0 && width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide) {
-        out = {};
+    if (key != 0) {
         out.rgba.resize(size_t(width) * size_t(height) * 4);
         if (cache_.load(key, width, height, out.rgba.data(), size_t(width) * 4)) {
             out.width = width;
