@@ -425,11 +425,9 @@ bool SdlRenderer::visibleParts(const SDL_Rect& bounds) {
     scratch_.assign(1, bounds);
     bool split = false;
     // The largest first: a panel inside a larger backdrop then cuts nothing more.
-    SDL_Rect order[kMaxCovers];
-    const size_t n = covers_.size();
-    std::copy(covers_.begin(), covers_.end(), order);
-    std::sort(order, order + n, [](const SDL_Rect& a, const SDL_Rect& b) { return int64_t(a.w) * a.h > int64_t(b.w) * b.h; });
-    for (const SDL_Rect& cover : std::span(order, n)) {
+    coverOrder_.assign(covers_.begin(), covers_.end());
+    std::sort(coverOrder_.begin(), coverOrder_.end(), [](const SDL_Rect& a, const SDL_Rect& b) { return int64_t(a.w) * a.h > int64_t(b.w) * b.h; });
+    for (const SDL_Rect& cover : coverOrder_) {
         next_.clear();
         for (const SDL_Rect& r : scratch_) {
             const SDL_Rect both = intersect(r, cover);

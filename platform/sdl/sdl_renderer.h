@@ -215,6 +215,7 @@ private:
     SDL_Texture* stretchTexture_ = nullptr;  // stretchedCopy's
     int stretchWidth_ = 0, stretchHeight_ = 0;
     std::vector<SDL_Rect> covers_;  // flush's: what later opaque draws cover
+    std::vector<SDL_Rect> coverOrder_;  // visibleParts': covers_, the largest first
     std::vector<char> keep_;
     std::vector<SDL_Rect> pieces_, scratch_, next_;
     bool clipKnown_ = false;  // whether SDL's clip is appliedClipped_ / appliedClip_
