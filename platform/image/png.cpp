@@ -5,20 +5,12 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/image/png_limits.h"
+
 namespace engine::image {
 
-namespace {
-
-// Keeps an image under 1 GiB and every size computation in range.
-constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
-constexpr std::uint32_t kMaxSide = 1u << 16;
-
-bool fail(std::string* error, const std::string& what) {
-    if (error != nullptr) *error = what;
-    return false;
-}
-
-}  // namespace
+using png_detail::fail;
+using png_detail::sizeInRange;
 
 namespace {
 
@@ -46,11 +38,7 @@ void onPngWarning(png_structp, png_const_charp) {}
 
 bool encodePng(int width, int height, const std::uint8_t* rgba, std::vector<std::uint8_t>& out, std::string* error) {
     out.clear();
-    if (width < 1 || height < 1 || static_cast<std::uint32_t>(width) > kMaxSide ||
-        static_cast<std::uint32_t>(height) > kMaxSide ||
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPixels) {
-        return fail(error, "image size " + std::to_string(width) + "x" + std::to_string(height) + " out of range");
-    }
+    if (!sizeInRange(width, height, error)) return false;
     if (rgba == nullptr) return fail(error, "no pixels");
 
     std::string why;
@@ -107,12 +95,9 @@ bool decodePng(const std::uint8_t* bytes, std::size_t size, PngImage& out, std::
         png_image_free(&image);
         return fail(error, "libpng: " + why);
     }
-    const std::uint64_t pixels = std::uint64_t(image.width) * std::uint64_t(image.height);
-    if (image.width < 1 || image.height < 1 || image.width > kMaxSide || image.height > kMaxSide || pixels > maxPixels ||
-        pixels > kMaxPixels) {
-        const std::string why = "image size " + std::to_string(image.width) + "x" + std::to_string(image.height) + " out of range";
+    if (!sizeInRange(image.width, image.height, error, maxPixels)) {
         png_image_free(&image);
-        return fail(error, why);
+        return false;
     }
     image.format = PNG_FORMAT_RGBA;
     std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));

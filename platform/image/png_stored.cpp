@@ -4,19 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/image/png_limits.h"
 #include "platform/image/png_stored.h"
 
 namespace engine::image {
 
 namespace {
 
-constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
-constexpr std::uint32_t kMaxSide = 1u << 16;
-
-bool fail(std::string* error, const std::string& what) {
-    if (error != nullptr) *error = what;
-    return false;
-}
+using png_detail::fail;
+using png_detail::sizeInRange;
 
 const std::array<std::uint32_t, 256>& crcTable() {
     static const std::array<std::uint32_t, 256> table = [] {
@@ -48,10 +44,7 @@ void chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector
 }  // namespace
 
 bool encodeStoredPng(int width, int height, const std::uint8_t* rgba, std::vector<std::uint8_t>& out, std::string* error) {
-    if (width < 1 || height < 1 || static_cast<std::uint32_t>(width) > kMaxSide || static_cast<std::uint32_t>(height) > kMaxSide ||
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPixels) {
-        return fail(error, "image size " + std::to_string(width) + "x" + std::to_string(height) + " out of range");
-    }
+    if (!sizeInRange(width, height, error)) return false;
     if (rgba == nullptr) return fail(error, "no pixels");
 
     // Rows with filter byte 0 (none), then the zlib stream of stored blocks.
@@ -136,9 +129,7 @@ bool decodeStoredPng(const std::uint8_t* bytes, std::size_t size, PngImage& out,
         at += 12 + std::size_t(length);
     }
     if (!channels) return fail(error, "a PNG without its header");
-    const std::uint64_t pixels = std::uint64_t(width) * height;
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || pixels > maxPixels || pixels > kMaxPixels)
-        return fail(error, "image size " + std::to_string(width) + "x" + std::to_string(height) + " out of range");
+    if (!sizeInRange(width, height, error, maxPixels)) return false;
 
     // The zlib stream: its two header bytes, then stored blocks only.
     const std::size_t row = std::size_t(width) * std::size_t(channels);
@@ -160,7 +151,7 @@ bool decodeStoredPng(const std::uint8_t* bytes, std::size_t size, PngImage& out,
     }
     if (raw.size() != (row + 1) * height) return fail(error, "a truncated PNG");
 
-    std::vector<std::uint8_t> rgba(std::size_t(pixels) * 4);
+    std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4);
     std::vector<std::uint8_t> prior(row, 0), line(row);
     const int bpp = channels;
     for (std::uint32_t y = 0; y < height; ++y) {
