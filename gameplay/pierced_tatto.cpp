@@ -12,6 +12,7 @@
 #include "platform/core/require.h"
 #include "platform/physics/box_collider.h"
 #include "screens/ui_helper.h"
+#include "state/constants.h"
 
 engine::Handle<PiercedTatto> PiercedTatto::Instance;
 
@@ -33,9 +34,14 @@ void PiercedTatto::describe(engine::Describe<PiercedTatto>& d) {
 void PiercedTatto::onStart() { Instance = this; }
 
 void PiercedTatto::onContact(engine::BoxCollider2D& C) {
-    OnDragFade& drag = engine::require(OnDragFade::instance, "OnDragFade.instance");
-    // A machine resting on the skin does no work, and nothing but the machine inks.
-    if (!drag.isMoving || !C.gameObject().compareTag("Machine")) return;
+    // Nothing but the machine inks; another collider on the design (a second
+    // body part's stencil) is no concern of the drag, so it is not looked up.
+    if (!C.gameObject().compareTag("Machine")) return;
+    // Behind the failure or success panel the level is over: the machine does
+    // no work there until a revive clears the failure.
+    if (Constants::isLevelFailed || Constants::isLevelCompleted) return;
+    // A machine resting on the skin does no work.
+    if (!engine::require(OnDragFade::instance, "OnDragFade.instance").isMoving) return;
     engine::require(SelectedLevelCustomers::Instance, "SelectedLevelCustomers.Instance").TattooMachineSound();
     Pen = &C.gameObject();
     myAlpha = myAlpha + 0.001f;

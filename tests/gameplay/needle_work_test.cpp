@@ -1,3 +1,4 @@
+#include "ads/rewarded_revive.h"
 #include "tests/gameplay/tattoo_work_fixture.h"
 
 namespace {
@@ -138,6 +139,37 @@ TEST_F(NeedleWork, PenEnableActsOnTheMachineThatTouchedLast) {
     EXPECT_TRUE(colliderOn(*machine));
     tattoo->PenDisable();
     EXPECT_FALSE(colliderOn(*machine));
+}
+
+// The failure panel is up: strokes on the design ink nothing and make no
+// machine sound until a revive clears the failure; behind the success panel
+// nothing inks at all.
+TEST_F(NeedleWork, NoInkingBehindAnOutcomePanelUntilARevive) {
+    stroke(5);
+    const float before = tattoo->myAlpha;
+    const int sounds = audio->plays;
+    ui->levelFailFunction();
+    stroke(100);  // longer than the machine sound
+    EXPECT_FLOAT_EQ(tattoo->myAlpha, before) << "the failure panel is up";
+    EXPECT_EQ(audio->plays, sounds) << "the machine sound does not start again";
+
+    add<RewardedRevive>(make("Revive")).Revive();
+    stroke(5);
+    EXPECT_NEAR(tattoo->myAlpha, before + 0.005f, 1e-5) << "the revive gives the work back";
+
+    Constants::isLevelCompleted = true;
+    stroke(5);
+    EXPECT_NEAR(tattoo->myAlpha, before + 0.005f, 1e-5) << "the success panel is up";
+}
+
+// Another collider on the design, where the scene has no drag-motion
+// component (two body parts shown, their stencils overlapping): no error.
+TEST_F(NeedleWork, AForeignColliderNeedsNoDragMotion) {
+    machine->transform.localPosition = {50, 0, 0};
+    OnDragFade::instance = nullptr;
+    add<engine::BoxCollider2D>(make("OtherStencil")).size = {2, 2};
+    frames(10, 0.02);
+    EXPECT_FALSE(loggedError());
 }
 
 }  // namespace
