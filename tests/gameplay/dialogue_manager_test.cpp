@@ -100,7 +100,8 @@ protected:
 
 TEST_F(Talk, ALineNamingItsOwnSpeakerKeepsThemOnScreen) {
     e.registry().add<HideCounter>("HideCounter");
-    speaker("Oskel", {{"a1", Tuvio}, {"a2", Tuvio}, {"a3", Oskel}});
+    // a3 names Oskel himself and is not his last line: a4 follows without a hide in between.
+    speaker("Oskel", {{"a1", Tuvio}, {"a2", Tuvio}, {"a3", Oskel}, {"a4", Tuvio}});
     speaker("Tuvio", {{"t1", Oskel}, {"t2", Oskel}});
     open();
     next->click();
@@ -116,8 +117,11 @@ TEST_F(Talk, ALineNamingItsOwnSpeakerKeepsThemOnScreen) {
     hides = 0;
     ASSERT_EQ(talk->nextMember(), "Oskel");
     next->click();
-    EXPECT_EQ(completed, 1) << "Oskel talks next but has nothing left";
-    EXPECT_EQ(hides, 1) << "hidden once, when the panel closes with the object; never in between";
+    EXPECT_EQ(line(), "a4");
+    EXPECT_EQ(hides, 0) << "kept on screen from a3 to a4";
+    EXPECT_TRUE(member(0).member_Image->gameObject().activeSelf());
+    next->click();
+    EXPECT_EQ(completed, 1) << "Tuvio talks next but has nothing left";
 }
 
 TEST_F(Talk, SkipEndsAtOnceAndEnablingAgainGoesOnWithTheNextUnreadLine) {

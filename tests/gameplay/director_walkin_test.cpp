@@ -22,6 +22,16 @@ TEST_F(Studio, FreeModeChainLogsEveryStepAtItsSecond) {
     EXPECT_EQ(dialogFace->getComponent<engine::Image>()->sprite, director->DialogCustomersImages[2]);
 }
 
+// Closing the door does not stop the opening cycle: one that loops goes on
+// writing the door's picture beside the closing one.
+TEST_F(Studio, ClosingTheDoorLeavesALoopingOpeningCycleOn) {
+    cycle(*door, 0).loop = true;
+    start("FreeMode", 2);
+    seconds(8 + kDt);
+    EXPECT_TRUE(cycle(*door, 1).enabled()) << "the door closes at 8 s";
+    EXPECT_TRUE(cycle(*door, 0).enabled()) << "and the opening cycle still runs";
+}
+
 TEST_F(Studio, FreeModeShowsWhatEachStepShows) {
     start("FreeMode", 2);
     EXPECT_TRUE(cycle(*door, 0).enabled()) << "the door opens at 0 s";
