@@ -1,0 +1,113 @@
+// The studio as the game ships it (data/scenes/GamePlay.json): what the
+// player sees of the customer and of the tattoo, driven through the director.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "game/game_registry.h"
+#include "gameplay/appointment_book.h"
+#include "gameplay/selected_level_customers.h"
+#include "platform/core/engine.h"
+#include "platform/paint/page_button.h"
+#include "platform/render/recording_backend.h"
+#include "platform/render/scene_drawer.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/services.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout.h"
+#include "state/constants.h"
+#include "tests/gameplay/level_fixture.h"
+#include "tests/support/log_lines.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Rect;
+
+std::string str(const Rect& r) {
+    std::ostringstream s;
+    s << "[" << r.x << ", " << r.y << "; " << r.width << " x " << r.height << "]";
+    return s.str();
+}
+
+// The scene opened in one mode, drawn into a 1280x720 recording.
+struct ShippedStudio {
+    engine::Engine e{engine::EngineConfig{TATTOO_SOURCE_DIR "/data", 1}};
+    engine::RecordingBackend backend{1280, 720};
+    engine::SceneDrawer drawer{backend};
+    SelectedLevelCustomers* director = nullptr;
+
+    explicit ShippedStudio(const std::string& mode, uint64_t seed = 1) {
+        registerGameComponents(e.registry());
+        e.random().setSeed(seed);
+        e.setAudioDevice(std::make_unique<level_test::CountingAudio>());
+        e.services().screen->setResolution(1280, 720, false);
+        e.scenes().loadBuildOrder();
+        Constants::LevelMode = mode;
+        Constants::LevelNumber = 1;
+        Constants::isLevelFailed = Constants::isLevelCompleted = Constants::isLevelPaused = false;
+        auto report = e.scenes().loadNow("GamePlay");
+        if (!report.problems.empty()) throw std::runtime_error(report.problems.front());
+        frames(2);
+        director = SelectedLevelCustomers::Instance.get();
+        if (!director) throw std::runtime_error("no director");
+    }
+    ~ShippedStudio() { e.shutdown(); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) e.frame(1.0 / 60);
+    }
+    void seconds(double s) { frames(int(std::lround(s * 60))); }
+    GameObject& at(const std::string& path) {
+        GameObject* o = e.find(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    const engine::SpriteRef& spriteOf(const std::string& path) { return at(path).getComponent<engine::Image>()->sprite; }
+    std::string fileOf(const engine::SpriteRef& s) { return s ? s->file : "(none)"; }
+
+    // The screen rectangle the painted page's texture is drawn into.
+    std::optional<Rect> drawnPage() {
+        drawer.drawFrame(e);
+        for (const auto& call : backend.calls()) {
+            const auto* t = backend.texture(call.texture);
+            if (call.kind != engine::RecordingBackend::DrawCall::Kind::TexturedQuad || !t || t->source != engine::RecordingBackend::Texture::Source::Pixels)
+                continue;
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (const auto& p : call.corners) {
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+            return Rect{x0, y0, x1 - x0, y1 - y0};
+        }
+        return std::nullopt;
+    }
+};
+
+// The colouring page lies where the stencil lay, at its size, on every body part.
+TEST(ShippedStudioTest, TheColouringPageLiesWhereTheStencilLay) {
+    for (int part : {0, 1, 6, 10}) {
+        SCOPED_TRACE("body part " + std::to_string(part));
+        ShippedStudio s("None");
+        auto* director = s.director;
+        director->currentBodyPart = part;
+        s.at("GameCanvas/BodySelectionPanel").setActive(true);
+        director->BodyParts.at(size_t(part))->setActive(true);
+        director->OnClickDragTattoOn(20);  // a heart
+        s.seconds(1);                      // the stencil settles onto the skin
+        auto stencil = engine::screenRect(director->BodyParts.at(size_t(part))->child(1).child(0));
+        ASSERT_TRUE(stencil.has_value());
+        director->HandSnitizerOffPaintOnDelay();
+        s.frames(3);
+        auto page = s.drawnPage();
+        ASSERT_TRUE(page.has_value()) << "no page drawn";
+        EXPECT_NEAR(page->x, stencil->x, 2) << str(*page) << " vs the stencil's " << str(*stencil);
+        EXPECT_NEAR(page->y, stencil->y, 2) << str(*page) << " vs the stencil's " << str(*stencil);
+        EXPECT_NEAR(page->width, stencil->width, 2) << str(*page) << " vs the stencil's " << str(*stencil);
+        EXPECT_NEAR(page->height, stencil->height, 2) << str(*page) << " vs the stencil's " << str(*stencil);
+    }
+}
+
+}  // namespace
