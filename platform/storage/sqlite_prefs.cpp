@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -99,6 +100,27 @@ bool isBusy(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
 }
 
+// Only these say the file itself is bad; a full disk or an I/O error says nothing about it.
+bool isDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A file name as an SQLite URI path.
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 SqlitePrefs::SqlitePrefs(std::string path, Log* log, int busyTimeoutMs, Creation creation)
@@ -124,7 +146,35 @@ SqlitePrefs::SqlitePrefs(std::string path, Log* log, int busyTimeoutMs, Creation
             report("stored settings at " + path_ + " are in use (" + why + "); starting with an empty store that is not written over them");
             break;
         case Read::Damaged: keepAside(why); break;
+        case Read::Unavailable: readDespiteFault(why); break;
     }
+}
+
+void SqlitePrefs::readDespiteFault(const std::string& why) {
+    const std::string head = "stored settings at " + path_ + " could not be opened as usual (" + why + "); ";
+    std::string again;
+    // On a nearly full disk the -shm index is what cannot be made: without it, the file reads as ever.
+    Read r = readExisting(again, Access::Exclusive);
+    if (r == Read::Ok) {
+        report(head + "the progress was read and the game plays on; a save that fails says so");
+        return;
+    }
+    if (r == Read::Damaged) {
+        keepAside(again);
+        return;
+    }
+    // A read-only folder: the file can still be read as it stands, and is never written over.
+    r = readExisting(again, Access::Snapshot);
+    closeDatabase();
+    writable_ = false;
+    if (r == Read::Ok) {
+        report(head + "the progress was read; it is kept in memory for this run and the file is left as it is");
+        return;
+    }
+    values_.clear();
+    stored_.clear();
+    dirty_ = false;
+    report(head + "the game plays on in memory and the file is left as it is");
 }
 
 SqlitePrefs::~SqlitePrefs() {
@@ -229,10 +279,14 @@ void SqlitePrefs::report(const std::string& text) const {
     if (log_) log_->error(text);
 }
 
-bool SqlitePrefs::openDatabase(int flags, std::string& why) {
+bool SqlitePrefs::openDatabase(int flags, std::string& why, Access access) {
     closeDatabase();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path_.c_str(), &db, flags, nullptr);
+    int rc = access == Access::Snapshot
+                 ? sqlite3_open_v2(("file:" + uriPath(path_) + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                 : sqlite3_open_v2(path_.c_str(), &db, flags, nullptr);
+    // Before the first read, so a WAL file's index lives in this run's memory.
+    if (rc == SQLITE_OK && access == Access::Exclusive) rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -278,12 +332,12 @@ bool SqlitePrefs::prepareWrites() {
     return false;
 }
 
-SqlitePrefs::Read SqlitePrefs::readExisting(std::string& why) {
-    if (!openDatabase(SQLITE_OPEN_READWRITE, why)) return exists(path_) ? Read::Damaged : Read::Missing;
+SqlitePrefs::Read SqlitePrefs::readExisting(std::string& why, Access access) {
+    if (!openDatabase(SQLITE_OPEN_READWRITE, why, access)) return exists(path_) ? Read::Unavailable : Read::Missing;
 
     auto failed = [&](int rc) {
         why = sqlite3_errmsg(db_);
-        return isBusy(rc) ? Read::Busy : Read::Damaged;
+        return isDamage(rc) ? Read::Damaged : isBusy(rc) ? Read::Busy : Read::Unavailable;
     };
 
     {
@@ -356,7 +410,7 @@ SqlitePrefs::Read SqlitePrefs::readExisting(std::string& why) {
     values_ = read;
     stored_ = std::move(read);
     dirty_ = false;
-    useWriteAheadLog();
+    if (access != Access::Snapshot) useWriteAheadLog();
     return Read::Ok;
 }
 

@@ -23,12 +23,18 @@ class Log;
 // log (PATH-wal, with its index PATH-shm): a run killed right after a flush
 // has lost nothing of it.
 //
-// A file that cannot be read as the store (damaged, not a database, another
-// schema, unreadable) is renamed aside to PATH.damaged-<UTC time> and the store
-// starts empty, so the player's old file is never overwritten; its -wal and
-// -shm files go aside with it, untouched. When the file
-// is only busy (another run holds it) or could not be kept aside, the store
-// still runs, in memory, and flush() refuses to write over the file.
+// A file that SQLite says is damaged or not a database, or that holds another
+// schema, is renamed aside to PATH.damaged-<UTC time> and the store starts
+// empty, so the player's old file is never overwritten; its -wal and -shm
+// files go aside with it, untouched. When the file is only busy (another run
+// holds it) or could not be kept aside, the store still runs, in memory, and
+// flush() refuses to write over the file.
+//
+// Any other failure (a full disk, an I/O error, a read-only folder, no
+// permission) says nothing about the file, which is left as it is: the store
+// reads it without the shared index file (-shm) it could not make, or else as
+// a read-only snapshot (then nothing is written over it), or else plays on in
+// memory; the log says which, once.
 //
 // flushSoon() hands the changes to a writer thread of the store's own and
 // returns at once, so a frame never waits for the disk; flush() waits for
@@ -69,8 +75,13 @@ public:
     void setBusyTimeout(int milliseconds);
 
 private:
-    enum class Read { Ok, Missing, Damaged, Busy };
-    Read readExisting(std::string& why);
+    enum class Read { Ok, Missing, Damaged, Busy, Unavailable };
+    // Shared: the usual open. Exclusive: this run alone, its WAL index in
+    // memory (no -shm file to make). Snapshot: read-only, without locks or journals.
+    enum class Access { Shared, Exclusive, Snapshot };
+    Read readExisting(std::string& why, Access access = Access::Shared);
+    // After an open that failed for a reason other than damage or a lock.
+    void readDespiteFault(const std::string& why);
     // On the writer thread (background) it reads and changes neither the
     // game's values nor dirty(), and a file another run made first is not used.
     bool createFresh(std::string& why, bool background = false);
@@ -79,7 +90,7 @@ private:
     void keepOrphansAside();
     // PATH.new-<pid> files of runs that were killed while creating the store.
     void removeDeadRunsTemporaries();
-    bool openDatabase(int flags, std::string& why);
+    bool openDatabase(int flags, std::string& why, Access access = Access::Shared);
     void closeDatabase();
     void useWriteAheadLog();
     // The flush's statements, prepared once per open file.

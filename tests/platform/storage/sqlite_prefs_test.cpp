@@ -13,6 +13,7 @@
 
 #include "platform/log/log.h"
 #include "platform/storage/save_folder.h"
+#include "tests/support/faulty_sqlite_vfs.h"
 #include "tests/support/files.h"
 
 namespace fs = std::filesystem;
@@ -412,7 +413,8 @@ TEST_F(SqlitePrefsTest, ASecondDamagedFileGetsItsOwnName) {
     EXPECT_EQ(keptAside().size(), 2u);
 }
 
-TEST_F(SqlitePrefsTest, AFileThatCannotBeOpenedIsKeptAside) {
+// Not being able to open a file says nothing about what is in it.
+TEST_F(SqlitePrefsTest, AFileThatCannotBeOpenedIsLeftAsItIs) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     {
         SqlitePrefs p(path, &log);
@@ -420,12 +422,65 @@ TEST_F(SqlitePrefsTest, AFileThatCannotBeOpenedIsKeptAside) {
         ASSERT_TRUE(p.flush());
     }
     ::chmod(path.c_str(), 0);
-    SqlitePrefs p(path, &log);
-    EXPECT_TRUE(p.all().empty());
-    ASSERT_FALSE(p.keptAsidePath().empty());
-    ::chmod(p.keptAsidePath().c_str(), 0600);
-    SqlitePrefs aside(p.keptAsidePath(), &log);
-    EXPECT_EQ(aside.getInt("a"), 1);
+    {
+        SqlitePrefs p(path, &log);
+        EXPECT_TRUE(p.keptAsidePath().empty());
+        p.setInt("b", 2);
+        EXPECT_FALSE(p.flush());
+    }
+    EXPECT_TRUE(keptAside().empty());
+    ::chmod(path.c_str(), 0600);
+    SqlitePrefs again(path, &log);
+    EXPECT_EQ(again.all(), (std::map<std::string, int32_t>{{"a", 1}}));
+}
+
+// A nearly full disk cannot take the -shm index, a full one no write, a
+// read-only folder no journal: none of it is damage. The progress is read,
+// the file is never kept aside or emptied, and the log says so once.
+TEST_F(SqlitePrefsTest, DiskFaultsAtOpenKeepTheProgressAndTheFile) {
+    using Faults = testing_support::FaultySqliteVfs::Faults;
+    struct Case {
+        const char* name;
+        Faults faults;
+        bool saves;  // whether a save of this run reaches the file once the fault is gone
+    };
+    const Case cases[] = {
+        {"no room for the index", {.shm = true}, true},
+        {"a full disk", {.shm = true, .writes = true}, false},
+        {"a read-only folder", {.shm = true, .wal = true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        {
+            SqlitePrefs p(path, &log);
+            p.setInt("Cash", 500);
+            p.setInt("Levels", 7);
+            ASSERT_TRUE(p.flush());
+        }
+        const std::string before = bytesOf(path);
+        {
+            const size_t earlier = errors().size();
+            testing_support::FaultySqliteVfs faulty(c.faults);
+            SqlitePrefs p(path, &log);
+            EXPECT_TRUE(p.keptAsidePath().empty());
+            EXPECT_EQ(p.getInt("Cash"), 500);
+            EXPECT_EQ(p.getInt("Levels"), 7);
+            ASSERT_EQ(errors().size(), earlier + 1);
+            EXPECT_NE(errors().back().find("stored settings at " + path + " could not be opened as usual ("), std::string::npos) << errors().back();
+            p.setInt("Cash", 400);
+            EXPECT_EQ(p.flush(), c.saves);
+            EXPECT_EQ(p.getInt("Cash"), 400) << "a failed save keeps the value for this run";
+            if (!c.saves) {
+                EXPECT_EQ(bytesOf(path), before);
+            }
+        }
+        EXPECT_TRUE(keptAside().empty());
+        SqlitePrefs again(path, &log);
+        EXPECT_EQ(again.getInt("Cash"), c.saves ? 400 : 500);
+        EXPECT_EQ(again.getInt("Levels"), 7);
+    }
 }
 
 // A write that fails (here: another connection holds the lock) keeps every
