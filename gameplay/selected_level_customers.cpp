@@ -147,6 +147,9 @@ void SelectedLevelCustomers::FreeMode() {
     customerNumber = engine().random().range(0, 4);
     BringCustomer();
     DialogCustomer();
+    // The pop-up at the end of the work shows the same face as the talk (a
+    // studio without one walks its customer in all the same).
+    if (InGameCustomerPopUp) showPopUpPicture(at(DialogCustomersImages, customerNumber, "DialogCustomersImages"));
     engine().log().write("In Free Mode");
 }
 
@@ -223,6 +226,11 @@ void SelectedLevelCustomers::startClips() {
 void SelectedLevelCustomers::showConversationPicture() {
     engine::Image& picture = engine::requireComponent<engine::Image>(engine::require(DialogCustomerImage, "DialogCustomerImage"), "DialogCustomerImage");
     picture.setSprite(at(DialogCustomersImages, customerNumber, "DialogCustomersImages"));
+}
+
+void SelectedLevelCustomers::showPopUpPicture(const engine::SpriteRef& picture) {
+    engine::GameObject& popUp = engine::require(InGameCustomerPopUp, "InGameCustomerPopUp");
+    engine::requireComponent<engine::Image>(popUp.child(1), "InGameCustomerPopUp's second child").setSprite(picture);
 }
 
 void SelectedLevelCustomers::openDoor() {

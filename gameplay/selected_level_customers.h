@@ -165,4 +165,5 @@ private:
     void sittingPose();
     void dimLight();
     void showConversationPicture();
+    void showPopUpPicture(const engine::SpriteRef& picture);
 };

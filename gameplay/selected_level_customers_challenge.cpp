@@ -48,8 +48,7 @@ void SelectedLevelCustomers::NextCustomerChallengeMode() {
 void SelectedLevelCustomers::CustomerOfChallengeMode() {
     const int32_t a = customerNumber;
     TattoCatagorySelectikon(0);
-    engine::GameObject& popUp = engine::require(InGameCustomerPopUp, "InGameCustomerPopUp");
-    engine::requireComponent<engine::Image>(popUp.child(1), "InGameCustomerPopUp's second child").setSprite(at(Dps, a, "Dps"));
+    showPopUpPicture(at(Dps, a, "Dps"));
     int32_t usable = 0;
     if (const Appointment* row = appointment(a)) {
         engine::require(at(BodyParts, row->bodyPart, "BodyParts"), "BodyParts entry").setActive(true);

@@ -51,20 +51,8 @@ def customers(w):
         w.svg("%s_static.svg" % base, 260, 560, people.figure_side(Pen(138, 0), look, None))
         w.svg("%s_sitting.svg" % base, 320, 480, people.figure_sitting(Pen(0, 0), look))
         w.svg("%s_dialog.svg" % base, 400, 400, people.portrait(Pen(0, 0), look))
-    for i, look in enumerate(people.APPOINTMENTS):
-        full = dict(sleeves="short", legs="pants", pants=P.CHARCOAL, shoes=P.CHARCOAL)
-        full.update(look)
-        card = look["card"]
-        items = [ui.rect(6, 12, 288, 282, 30, **ui.S(P.shade(card, 0.3))),
-                 ui.rect(6, 6, 288, 280, 30, **ui.S(card)),
-                 ui.circle(150, 150, 112, fill=P.tint(card, 0.45))]
-        items.append('<g>%s</g>' % "".join(people.portrait(Pen(30, 46), full, size=240)))
-        items.append(ui.rect(6, 6, 288, 280, 30, fill="none", stroke=P.OUTLINE, sw=4))
-        # appointment clock badge
-        items += [ui.circle(246, 52, 30, **ui.S(P.LIGHT_CREAM)),
-                  ui.line(246, 52, 246, 34, stroke=P.OUTLINE, sw=4),
-                  ui.line(246, 52, 260, 60, stroke=P.OUTLINE, sw=4)]
-        w.svg("sprites/customers/appointment_%d.svg" % i, 300, 300, items)
+    # The register shows each appointment by its customer kind's portrait (kind<k>_dialog):
+    # whoever the card shows is who walks in.
 
 
 def body_parts(w):

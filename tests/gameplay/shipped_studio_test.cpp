@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -108,6 +110,48 @@ TEST(ShippedStudioTest, TheColouringPageLiesWhereTheStencilLay) {
         EXPECT_NEAR(page->width, stencil->width, 2) << str(*page) << " vs the stencil's " << str(*stencil);
         EXPECT_NEAR(page->height, stencil->height, 2) << str(*page) << " vs the stencil's " << str(*stencil);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Who the register or the draw chose is who the player sees: the card, the
+// conversation, the pop-up and the one in the chair are the same person.
+TEST(ShippedStudioTest, TheCalledCustomerIsWhoWalksInTalksAndShowsOnThePopUp) {
+    std::map<int32_t, std::string> nameOfKind;
+    for (int32_t a = 0; a < SelectedLevelCustomers::kAppointmentCount; ++a) {
+        SCOPED_TRACE("appointment " + std::to_string(a));
+        ShippedStudio s("ChallengeMode");
+        SelectedLevelCustomers& d = *s.director;
+        const std::string card = "Canvas/Register/Book/Cards/Card" + std::to_string(a);
+        const std::string name = s.at(card + "/Name").getComponent<engine::Text>()->text;
+        const engine::SpriteRef cardPicture = s.spriteOf(card + "/Picture");
+        d.RegisterAppointment(a);
+        d.RegisterAppointmentNextButton();
+        d.CustomerOfChallengeMode();
+        const int32_t kind = d.customerNumber;
+        ASSERT_EQ(kind, SelectedLevelCustomers::appointment(a)->kind);
+        const engine::SpriteRef& face = d.DialogCustomersImages.at(size_t(kind));
+        EXPECT_EQ(s.fileOf(s.spriteOf("Canvas/CustomerPopUp/Face")), s.fileOf(face)) << "the pop-up";
+        EXPECT_EQ(s.fileOf(s.spriteOf("Canvas/Conversation/Dialogue/Panel/Tuvio/Face")), s.fileOf(face)) << "the conversation";
+        EXPECT_EQ(s.fileOf(cardPicture), s.fileOf(face)) << "the register's card";
+        // One person, one name, however many appointments they booked.
+        auto [known, added] = nameOfKind.emplace(kind, name);
+        EXPECT_EQ(known->second, name) << "kind " << kind << " is called two names";
+    }
+}
+
+TEST(ShippedStudioTest, TheFreePlayPopUpShowsTheCustomerInTheChair) {
+    std::set<int32_t> kinds;
+    for (uint64_t seed = 1; kinds.size() < 4 && seed < 40; ++seed) {
+        ShippedStudio s("FreeMode", seed);
+        const int32_t k = s.director->customerNumber;
+        if (!kinds.insert(k).second) continue;
+        SCOPED_TRACE("kind " + std::to_string(k));
+        EXPECT_EQ(s.fileOf(s.spriteOf("Canvas/CustomerPopUp/Face")), s.fileOf(s.director->DialogCustomersImages.at(size_t(k))));
+    }
+    EXPECT_EQ(kinds.size(), 4u) << "every kind free play draws";
 }
 
 }  // namespace

@@ -45,26 +45,6 @@ ARTIST = dict(skin=P.SKIN[2], hair=P.LIGHT_TEAL, hair_style="ponytail",
               shoes=P.CREAM, build=0.95, collar="round", arm_ink=True,
               earrings=True)
 
-# Ten challenge-mode regulars with appointments.
-APPOINTMENTS = [
-    dict(skin=P.SKIN[0], hair="#d9b25a", hair_style="long", shirt=P.NAVY, card=P.LIGHT_TEAL),
-    dict(skin=P.SKIN[3], hair="#1d1512", hair_style="short", beard=True, shirt=P.RED, card=P.GOLD),
-    dict(skin=P.SKIN[4], hair="#3a2418", hair_style="bun", shirt=P.TEAL, card=P.ROSE, earrings=True),
-    dict(skin=P.SKIN[1], hair="#8a8a8a", hair_style="bald", beard=True, beard_col="#c9c4bb",
-         shirt=P.BROWN, glasses=True, card=P.SAGE),
-    dict(skin=P.SKIN[2], hair="#1d1512", hair_style="afro", shirt=P.PLUM, card=P.MUSTARD),
-    dict(skin=P.SKIN[0], hair="#c0392b", hair_style="ponytail", shirt=P.LEAF, card=P.LIGHT_TEAL,
-         earrings=True),
-    dict(skin=P.SKIN[2], hair="#4a2c20", hair_style="quiff", shirt=P.MUSTARD, card=P.BRIGHT_RED),
-    dict(skin=P.SKIN[3], hair="#5fb0d9", hair_style="short", shirt=P.CHARCOAL, glasses=True,
-         card=P.GOLD),
-    dict(skin=P.SKIN[1], hair="#2b1d18", hair_style="long", shirt=P.DEEP_RED, card=P.SAGE,
-         earrings=True),
-    dict(skin=P.SKIN[4], hair="#d9d2c4", hair_style="bald", beard=True, beard_col="#e9e4da",
-         shirt=P.TEAL, card=P.ROSE),
-]
-
-
 def _c(look, key, default=None):
     return look.get(key, default)
 
