@@ -14,7 +14,8 @@ void AppointmentBook::describe(engine::Describe<AppointmentBook>& d) {
         .field("Portrait", &B::Portrait)
         .field("Details", &B::Details)
         .field("BringIn", &B::BringIn)
-        .operation("Choose", &B::Choose);
+        .operation("Choose", &B::Choose)
+        .operation("Called", &B::Called);
 }
 
 namespace {
@@ -39,6 +40,16 @@ std::string AppointmentBook::describeAppointment(int32_t a) const {
     const SelectedLevelCustomers::Appointment* row = SelectedLevelCustomers::appointment(a);
     if (!row) return "";
     return nameOf(CustomerNames, a) + "\n" + nameOf(CategoryNames, row->category) + " on the " + nameOf(BodyPartNames, row->bodyPart);
+}
+
+void AppointmentBook::Called() {
+    if (SelectedLevelCustomers* d = director()) called_ = d->customerNumber;
+}
+
+std::string AppointmentBook::calledTitle() const {
+    const SelectedLevelCustomers::Appointment* row = SelectedLevelCustomers::appointment(called_);
+    if (!row) return "";
+    return nameOf(CustomerNames, called_) + "'s " + nameOf(BodyPartNames, row->bodyPart);
 }
 
 void AppointmentBook::onStart() {

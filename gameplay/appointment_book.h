@@ -34,6 +34,12 @@ public:
     // What the pane says for an appointment ("" for a number without a row).
     std::string describeAppointment(int32_t appointment) const;
 
+    // "Call in" was pressed: the booking it calls in (bind it before the
+    // director's CustomerOfChallengeMode, which turns the booking into a kind).
+    void Called();
+    // What the called appointment is filed under: "Fiona's back"; "" before a call.
+    std::string calledTitle() const;
+
     static void describe(engine::Describe<AppointmentBook>& d);
 
 protected:
@@ -44,4 +50,5 @@ private:
     SelectedLevelCustomers* director() const;
     std::string nameOf(const std::vector<std::string>& names, int32_t i) const;
     int32_t shown_ = -1;
+    int32_t called_ = -1;
 };

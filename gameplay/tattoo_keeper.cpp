@@ -141,6 +141,8 @@ void TattooKeeper::KeepTattoo() {
     details.savedAt = engine().services().utcSeconds();
     details.bodyPart = bodyPart;
     if (const auto& shown = canvas->shownPage()) details.design = pageName(shown->file);
+    if (Constants::LevelMode == "ChallengeMode")
+        if (AppointmentBook* book = appointments.get()) details.title = book->calledTitle();
     TattooGallery gallery(engine().saveFiles(), engine().log());
     gallery.load();
     if (auto kept = gallery.keep(picture, details, why))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gameplay/appointment_book.h"
+
 #include <cstdint>
 
 #include "platform/core/component.h"
@@ -19,8 +21,11 @@ public:
     engine::Handle<engine::GameObject> frames;
     int32_t width = 600;  // the kept picture, pixels
     int32_t height = 467;
-    // The page's height in the picture, as the painting view fits it over the close-up.
-    float pageHeight = 0.907f;
+    // The page's height in the picture, as the painting view lays it on the
+    // close-up: where the stencil lay, 320 of the close-up's 700 pixels.
+    float pageHeight = 0.4571f;
+    // Challenge mode files the tattoo under the appointment called in.
+    engine::Handle<AppointmentBook> appointments;
 
     void KeepTattoo();
 
@@ -33,6 +38,7 @@ public:
             .field("width", &TattooKeeper::width)
             .field("height", &TattooKeeper::height)
             .field("pageHeight", &TattooKeeper::pageHeight)
+            .field("appointments", &TattooKeeper::appointments)
             .operation("KeepTattoo", &TattooKeeper::KeepTattoo);
     }
 

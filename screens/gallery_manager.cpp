@@ -110,7 +110,7 @@ void GalleryManager::showPage() {
 }
 
 void GalleryManager::showCard(engine::GameObject& card, const KeptTattoo& tattoo) {
-    setText(card, "Level", "Level " + std::to_string(tattoo.level));
+    setText(card, "Level", tattoo.title.empty() ? "Level " + std::to_string(tattoo.level) : tattoo.title);
     setText(card, "Date", TattooGallery::dateText(tattoo.savedAt));
     // Neither picture nor placeholder until the picture is read.
     if (engine::GameObject* o = childNamed(card, "Picture")) o->setActive(false);

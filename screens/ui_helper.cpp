@@ -160,7 +160,6 @@ void UIHelper::levelCompleteFunction() {
         prefs.flushSoon();  // a replayed level's better stars survive a crash too
     }
 
-    onLevelComplete.invoke();
     startRoutine(WaitToZeroTimeScale());
 
     const int32_t rateUs = prefs.getInt(Constants::RateUsPref, 0);
@@ -171,6 +170,8 @@ void UIHelper::levelCompleteFunction() {
         engine().log().write("Here");
         RateUs();
     }
+    // Listeners (the gallery keeper) log after the level's own lines.
+    onLevelComplete.invoke();
 }
 
 void UIHelper::levelFailFunction() {

@@ -60,6 +60,7 @@ std::optional<KeptTattoo> entryOf(const nlohmann::json& j) {
     t.mode = text("mode");
     t.bodyPart = text("bodyPart");
     t.design = text("design");
+    t.title = text("title");
     return t;
 }
 
@@ -166,7 +167,7 @@ void TattooGallery::load() {
 bool TattooGallery::writeIndex(std::string& why) {
     nlohmann::json list = nlohmann::json::array();
     for (const KeptTattoo& t : tattoos_)
-        list.push_back({{"file", t.file}, {"level", t.level}, {"savedAt", t.savedAt}, {"mode", t.mode}, {"bodyPart", t.bodyPart}, {"design", t.design}});
+        list.push_back({{"file", t.file}, {"level", t.level}, {"savedAt", t.savedAt}, {"mode", t.mode}, {"bodyPart", t.bodyPart}, {"design", t.design}, {"title", t.title}});
     const std::string text = nlohmann::json{{"version", 1}, {"tattoos", list}}.dump(1) + "\n";
     return files_.write(kIndex, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), why);
 }

@@ -22,6 +22,7 @@ struct KeptTattoo {
     std::string mode;      // "FreeMode" or "ChallengeMode"; empty when only the file name was left
     std::string bodyPart;  // "arm" ...
     std::string design;    // the page: "flowers_0" ...
+    std::string title;     // what it is filed under when not its level: "Fiona's back" for an appointment
 };
 
 // The player's finished tattoos in the save folder: gallery/<picture>.png and

@@ -74,6 +74,20 @@ TEST_F(ScreensScenario, TheWholeLoopFromTheFirstStartToQuit) {
     }
 }
 
+// Challenge mode files the tattoo under the appointment, and the gallery's
+// line comes after the success entry's own, so the level's log reads in order.
+TEST_F(ScreensScenario, AChallengeTattooIsFiledUnderItsAppointment) {
+    ASSERT_EQ(play("gallery_keeps_appointment.script", {"--autoplay"}), 0) << tail();
+    const nlohmann::json index = nlohmann::json::parse(testing_support::readWhole(dir / "save" / "gallery" / "index.json"));
+    ASSERT_EQ(index["tattoos"].size(), 1u);
+    EXPECT_EQ(index["tattoos"][0]["title"], "Amara's back");
+    EXPECT_EQ(index["tattoos"][0]["mode"], "ChallengeMode");
+    const size_t unlocked = out.find(" Next UnLocked Level 4"), counter = out.find("LevelCompleteCounter 1"), kept = out.find("Kept the tattoo in the gallery");
+    ASSERT_NE(kept, std::string::npos) << tail();
+    EXPECT_LT(unlocked, counter) << tail();
+    EXPECT_LT(counter, kept) << "the gallery logs after the level's lines\n" << tail();
+}
+
 TEST_F(ScreensScenario, AFinishedLevelIsKeptInTheGallery) {
     ASSERT_EQ(play("gallery_keeps_level.script", {"--autoplay"}), 0) << tail();
     EXPECT_EQ(out.find("kept on plain skin"), std::string::npos) << "the body part's close-up is drawn under the page\n" << tail();

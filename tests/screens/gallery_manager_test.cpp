@@ -31,8 +31,8 @@ struct GalleryScreen : ::testing::Test {
         fs::remove_all(save);
     }
 
-    // n tattoos of levels 1..n, kept in that order.
-    void keep(int n) {
+    // n tattoos of levels 1..n, kept in that order; the last filed under `title` when one is given.
+    void keep(int n, const std::string& title = "") {
         engine::FolderSaveFiles files(save.string());
         engine::Log log;
         TattooGallery g(files, log);
@@ -45,6 +45,7 @@ struct GalleryScreen : ::testing::Test {
             KeptTattoo t;
             t.level = level;
             t.savedAt = 1766448000 + level * 3600;
+            if (level == n) t.title = title;
             std::string why;
             ASSERT_TRUE(g.keep(p, t, why)) << why;
         }
@@ -79,6 +80,14 @@ struct GalleryScreen : ::testing::Test {
     GalleryManager& manager() { return *e->find("Gallery")->getComponent<GalleryManager>(); }
     bool logged(const std::string& line) { return testing_support::logCount(e->log(), line) > 0; }
 };
+
+// A challenge tattoo is shown under its appointment, kept across a reload of the index.
+TEST_F(GalleryScreen, ATattooFiledUnderAnAppointmentShowsItsTitle) {
+    keep(2, "Fiona's back");
+    open();
+    EXPECT_EQ(text("Canvas/Cards/Card0/Level"), "Fiona's back");
+    EXPECT_EQ(text("Canvas/Cards/Card1/Level"), "Level 1");
+}
 
 TEST_F(GalleryScreen, PagesOfSixNewestFirstAndADeleteAsksFirst) {
     keep(8);
