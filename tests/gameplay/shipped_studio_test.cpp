@@ -155,3 +155,33 @@ TEST(ShippedStudioTest, TheFreePlayPopUpShowsTheCustomerInTheChair) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scene's control for laying the design on the inking layer works on
+// every body part: the design fades in, the sanitizer hand follows.
+TEST(ShippedStudioTest, TattooPiercingLaysTheDesignOnTheInkingLayer) {
+    for (int part : {0, 10}) {
+        SCOPED_TRACE("body part " + std::to_string(part));
+        ShippedStudio s("None");
+        SelectedLevelCustomers& d = *s.director;
+        d.currentBodyPart = part;
+        s.at("GameCanvas/BodySelectionPanel").setActive(true);
+        d.BodyParts.at(size_t(part))->setActive(true);
+        d.currentTatto = 5;
+        d.TattooPiercing();
+        for (const engine::LogEntry& entry : s.e.log().recent()) EXPECT_NE(entry.level, engine::LogEntry::Level::Error) << entry.text;
+        GameObject& ink = d.BodyParts.at(size_t(part))->child(0);
+        ASSERT_NE(ink.getComponent<engine::Image>(), nullptr);
+        EXPECT_EQ(s.fileOf(ink.getComponent<engine::Image>()->sprite), s.fileOf(d.tattoesSprites.at(5)));
+        s.seconds(0.5);
+        const float half = ink.getComponent<engine::Image>()->color.a;
+        EXPECT_GT(half, 0.1f);
+        EXPECT_LT(half, 0.9f) << "fading in";
+        s.seconds(2);
+        EXPECT_FLOAT_EQ(ink.getComponent<engine::Image>()->color.a, 1);
+        EXPECT_TRUE(s.at("GameCanvas/Sanitizer").activeSelf()) << "the sanitizer hand 2 s later";
+    }
+}
+
+}  // namespace
