@@ -26,6 +26,9 @@
 #include "platform/ui/layout.h"
 #include "state/constants.h"
 #include "tests/gameplay/level_fixture.h"
+#if TATTOO_HAVE_SDL
+#include "platform/sdl/sdl_renderer.h"
+#endif
 
 namespace {
 
@@ -63,6 +66,7 @@ struct ScreenCase {
     std::vector<const char*> show;  // made active, in order, after the scene has started
     std::vector<const char*> hide = {};  // made inactive first: what the game closes before showing them
     bool ads = false;  // online, opened after the start-up screen, whose ad manager shows the menus' banner
+    std::vector<std::pair<const char*, const char*>> texts = {};  // labels the game fills in as it runs, with their longest words
 };
 
 void setAll(Engine& e, const std::vector<const char*>& paths, bool active) {
@@ -106,7 +110,9 @@ std::vector<ScreenCase> keyScreens() {
         {"shop no video", "WeaponShop", {"Canvas/NoVideo"}},
         {"shop store", "WeaponShop", {"Canvas/StoreDialog"}},
         {"shop not enough cash", "WeaponShop", {"Canvas/NotEnoughCashDialog"}},
-        {"gallery pages", "Gallery", {"Canvas/Previous", "Canvas/Next", "Canvas/Cards/Card0", "Canvas/Cards/Card5"}},
+        {"gallery pages", "Gallery", {"Canvas/Previous", "Canvas/Next", "Canvas/Cards/Card0", "Canvas/Cards/Card5"}, {}, false,
+         {{"Canvas/Cards/Card0/Level", "Walter's ankle"}, {"Canvas/Cards/Card0/Date", "28 Sep 2026"}, {"Canvas/Cards/Card5/Level", "Level 100"},
+          {"Canvas/PageLabel", "Page 10 of 12"}}},
         {"gallery delete", "Gallery", {"Canvas/DeletePanel"}},
     };
 }
@@ -173,6 +179,11 @@ struct ShapedGame {
         setAll(e, c.hide, false);
         setAll(e, c.show, true);
         for (const char* p : c.show) opened.push_back(e.find(p));
+        for (const auto& [path, words] : c.texts) {
+            GameObject* o = e.find(path);
+            if (!o || !o->getComponent<engine::Text>()) throw std::runtime_error(std::string("no label ") + path);
+            o->getComponent<engine::Text>()->setText(words);
+        }
         steps(60);  // slides and pops finish
         drawer.drawFrame(e);
     }
@@ -234,6 +245,102 @@ struct ShapedGame {
 };
 
 class ScreenShapes : public ::testing::TestWithParam<Shape> {};
+
+#if TATTOO_HAVE_SDL
+// Pictures drawn with a frame round them, and the part inside the frame as
+// fractions of the picture (left, bottom, right, top): a label under one
+// keeps its letters off the frame. From tools/art/ui.py.
+struct Framed {
+    const char* sprite;
+    float left, bottom, right, top;
+};
+const Framed kFramed[] = {
+    {"sprites/ui/panel.svg", 26.f / 900, 32.f / 640, 26.f / 900, 26.f / 640},
+};
+
+std::optional<Rect> insideFrame(const GameObject& o) {
+    const engine::Image* image = o.getComponent<engine::Image>();
+    if (!image || !image->isActiveAndEnabled() || !image->sprite) return std::nullopt;
+    for (const Framed& f : kFramed)
+        if (image->sprite->file == f.sprite)
+            if (auto r = engine::screenRect(o))
+                return Rect{r->x + f.left * r->width, r->y + f.bottom * r->height, r->width * (1 - f.left - f.right), r->height * (1 - f.bottom - f.top)};
+    return std::nullopt;
+}
+
+// Every label on screen, measured with the fonts the game draws with: its
+// letters fit its own rectangle, and the picture it sits on (a pill, a card)
+// when its parent has one.
+void expectTextFits(ShapedGame& game, engine::SdlRenderer& fonts, const std::string& where) {
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        auto* text = o.getComponent<engine::Text>();
+        const std::string shown = text && text->isActiveAndEnabled() && text->color.a > 0 ? engine::visibleText(text->text) : std::string();
+        auto place = engine::placementOf(o);
+        if (!shown.empty() && place && place->rect.height > 0 && place->rect.width > 0) {
+            const Rect box = place->screenRect();
+            const float sx = box.width / place->rect.width, sy = box.height / place->rect.height;
+            engine::TextStyle style;
+            style.font = text->font;
+            style.pixelSize = int(std::round(float(text->fontSize) * sy));
+            style.wrapWidth = text->wrap ? std::max(1, int(std::floor(box.width))) : 0;
+            const int column = int(text->alignment) % 3, row = int(text->alignment) / 3;
+            style.align = column == 0 ? engine::TextAlignX::Left : column == 1 ? engine::TextAlignX::Center : engine::TextAlignX::Right;
+            engine::TextureRef t = fonts.text(style, shown);
+            const float w = float(t.width), h = float(t.height);
+            const float x = column == 0 ? box.x : column == 1 ? box.x + (box.width - w) / 2 : box.x + box.width - w;
+            const float y = row == 0 ? box.y + box.height - h : row == 1 ? box.y + (box.height - h) / 2 : box.y;
+            // A font's line is taller than its letters: a quarter of the pixel size of
+            // slack above and below is empty space, not ink.
+            const float slack = 0.25f * float(style.pixelSize);
+            const Rect letters{x, y + slack / 2, w, std::max(0.f, h - slack)};
+            const Rect room{box.x - 1, box.y - 1, box.width + 2, box.height + 2};
+            EXPECT_TRUE(inside(letters, room)) << where << ": \"" << shown << "\" in " << pathOf(o) << " takes " << str(letters) << ", more than its box " << str(box)
+                                               << " (" << sx << " px a unit)";
+            // A label laid on a picture (a pill, a card) keeps its letters on it.
+            GameObject* parent = o.parent();
+            if (parent && parent->getComponent<engine::Image>() && parent->getComponent<engine::Image>()->isActiveAndEnabled())
+                if (auto under = engine::screenRect(*parent); under && inside(box, *under)) {
+                    EXPECT_TRUE(inside(letters, *under)) << where << ": \"" << shown << "\" in " << pathOf(o) << " at " << str(letters) << " crosses the edge of "
+                                                         << pathOf(*parent) << " at " << str(*under);
+                }
+            // Under a framed picture the whole line keeps off the frame, and so
+            // does the pill or button the label is on.
+            const Rect line{x, y, w, h};
+            const bool onPill = parent && parent->getComponent<engine::Image>() && engine::screenRect(*parent) && inside(box, *engine::screenRect(*parent));
+            for (const GameObject* up = o.parent(); up; up = up->parent())
+                if (auto inner = insideFrame(*up)) {
+                    EXPECT_TRUE(inside(line, *inner)) << where << ": \"" << shown << "\" in " << pathOf(o) << " at " << str(line) << " crosses the frame of "
+                                                      << pathOf(*up) << ", inside it " << str(*inner);
+                    if (onPill && up != parent) {
+                        EXPECT_TRUE(inside(*engine::screenRect(*parent), *inner))
+                            << where << ": " << pathOf(*parent) << " at " << str(*engine::screenRect(*parent)) << " crosses the frame of " << pathOf(*up) << ", inside it " << str(*inner);
+                    }
+                    break;
+                }
+        }
+        for (auto& child : o.children()) visit(*child);
+    };
+    for (auto& root : game.e.roots()) visit(*root);
+}
+
+TEST_P(ScreenShapes, KeyScreensKeepEveryLabelInItsBox) {
+    engine::Log log;
+    std::string why;
+    auto fonts = engine::SdlRenderer::createOffscreen(16, 16, &log, &why);
+    ASSERT_NE(fonts, nullptr) << why;
+    for (const ScreenCase& c : keyScreens()) {
+        ShapedGame game(GetParam());
+        std::string where = std::string(GetParam().name) + ", " + c.name;
+        SCOPED_TRACE(where);
+        game.open(c);
+        if (HasFatalFailure()) return;
+        expectTextFits(game, *fonts, where);
+    }
+}
+#endif
+
+
 
 TEST_P(ScreenShapes, KeyScreensKeepEveryControlOnScreen) {
     for (const ScreenCase& c : keyScreens()) {
