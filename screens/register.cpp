@@ -5,6 +5,7 @@
 #include "screens/level_selection_manager.h"
 #include "screens/main_menu_manager.h"
 #include "screens/sound_toggle.h"
+#include "screens/success_moment.h"
 #include "screens/ui_helper.h"
 #include "screens/user_consent_manager.h"
 
@@ -16,4 +17,5 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
     registry.add<GalleryManager>("GalleryManager");
     registry.add<SoundToggle>("SoundToggle");
     registry.add<KeepClearOfBanners>("KeepClearOfBanners");
+    registry.add<SuccessMoment>("SuccessMoment");
 }

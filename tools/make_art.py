@@ -51,6 +51,9 @@ def customers(w):
         w.svg("%s_static.svg" % base, 260, 560, people.figure_side(Pen(138, 0), look, None))
         w.svg("%s_sitting.svg" % base, 320, 480, people.figure_sitting(Pen(0, 0), look))
         w.svg("%s_dialog.svg" % base, 400, 400, people.portrait(Pen(0, 0), look))
+        # The faces the pain meter shows as the needle climbs, and the smile at the end.
+        for mood in people.MOODS[1:]:
+            w.svg("%s_%s.svg" % (base, mood), 400, 400, people.portrait(Pen(0, 0), look, mood=mood))
     # The register shows each appointment by its customer kind's portrait (kind<k>_dialog):
     # whoever the card shows is who walks in.
 

@@ -238,6 +238,15 @@ def complete():
     return fade_edges(normalise(x, 0.5))
 
 
+def star(k):
+    """The chime of the k-th star popping in: each a step higher."""
+    x = buf(0.6)
+    base = ("E6", "G6", "C7")[k]
+    add_tone(x, 0, 0.5, note_hz(base), 0.5, BELL, attack=0.002, decay=0.22, release=0.05)
+    add_tone(x, 0.03, 0.3, note_hz(base) * 2, 0.15, ((1, 1.0),), attack=0.002, decay=0.12, release=0.04)
+    return fade_edges(normalise(x, 0.45))
+
+
 def success():
     x = buf(1.6)
     rnd = random.Random(41)
@@ -330,7 +339,8 @@ def main():
     total = 0
     for name, fn in (("tap.wav", tap), ("click.wav", click), ("popup.wav", popup), ("machine.wav", machine),
                      ("sanitize.wav", sanitize), ("complete.wav", complete), ("success.wav", success),
-                     ("failure.wav", failure), ("music_gameplay.wav", music)):
+                     ("failure.wav", failure), ("music_gameplay.wav", music),
+                     ("star_0.wav", lambda: star(0)), ("star_1.wav", lambda: star(1)), ("star_2.wav", lambda: star(2))):
         total += write(name, fn())
     print("total %.2f MB" % (total / 1048576.0))
 

@@ -20,6 +20,7 @@
 #include "platform/services/services.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
+#include "screens/ui_helper.h"
 #include "state/constants.h"
 #include "tests/gameplay/level_fixture.h"
 #include "tests/support/log_lines.h"
@@ -182,6 +183,68 @@ TEST(ShippedStudioTest, TattooPiercingLaysTheDesignOnTheInkingLayer) {
         EXPECT_FLOAT_EQ(ink.getComponent<engine::Image>()->color.a, 1);
         EXPECT_TRUE(s.at("GameCanvas/Sanitizer").activeSelf()) << "the sanitizer hand 2 s later";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The success moment: the pause button goes (it did nothing over the panel),
+// the stars pop in one at a time with a chime each, confetti flies with the
+// first, and the smiling customer says the line for the grade.
+TEST(ShippedStudioTest, TheStarsPopInOneByOneAndTheCustomerSaysALineForTheGrade) {
+    struct Case {
+        int32_t stars;
+        const char* line;
+    };
+    for (const Case& c : {Case{3, "I love it! I'm coming back for another!"}, Case{1, "It's okay. Thanks, I guess."}}) {
+        SCOPED_TRACE(std::to_string(c.stars) + " stars");
+        ShippedStudio s("None");
+        auto* audio = new level_test::CountingAudio;
+        s.e.setAudioDevice(std::unique_ptr<engine::AudioDevice>(audio));
+        s.director->customerNumber = 3;
+        s.at("Canvas/ObjectivePanel").setActive(false);
+        ASSERT_TRUE(s.at("Canvas/PauseButton").activeSelf());
+        Constants::starCount = c.stars;
+        UIHelper::Instance->levelCompleteFunction();
+        Constants::starCount = 3;
+        s.frames(1);
+        EXPECT_FALSE(s.at("Canvas/PauseButton").activeSelf()) << "no pause over the success panel";
+        auto scaleOf = [&](int k) { return s.at("Canvas/SuccessPanel/Card/Star" + std::to_string(k)).transform.localScale.x; };
+        EXPECT_FLOAT_EQ(scaleOf(0), 0) << "not yet";
+        const int before = audio->plays;
+        s.seconds(0.5);
+        EXPECT_GT(scaleOf(0), 0.5f) << "the first star is popping";
+        if (c.stars == 3) EXPECT_FLOAT_EQ(scaleOf(1), 0) << "the second waits its turn";
+        EXPECT_EQ(audio->plays, before + 1) << "one chime so far";
+        EXPECT_GT(s.at("Canvas/SuccessPanel/Card/Confetti").children().size(), 10u) << "a burst of confetti";
+        s.seconds(1.5);
+        for (int k = 0; k < c.stars; ++k) EXPECT_FLOAT_EQ(scaleOf(k), 1) << "star " << k << " settled";
+        EXPECT_EQ(audio->plays, before + c.stars) << "a chime a star";
+        EXPECT_EQ(s.at("Canvas/SuccessPanel/Customer/Line").getComponent<engine::Text>()->text, c.line);
+        EXPECT_EQ(s.fileOf(s.spriteOf("Canvas/SuccessPanel/Customer/Face")), "sprites/customers/kind3_smile.svg");
+    }
+}
+
+// The face beside the pain meter: calm, then three steps of pain as the needle climbs.
+TEST(ShippedStudioTest, TheCustomerWincesMoreAsThePainRises) {
+    ShippedStudio s("None");
+    SelectedLevelCustomers& d = *s.director;
+    d.customerNumber = 2;
+    d.currentBodyPart = 0;
+    s.at("GameCanvas/BodySelectionPanel").setActive(true);
+    d.BodyParts.at(0)->setActive(true);
+    s.at("Canvas/TattooHud/PainMeter").setActive(true);
+    s.frames(2);
+    GameObject& needle = s.at("Canvas/TattooHud/PainMeter/NeedlePivot/Needle");
+    std::set<std::string> seen;
+    for (float angle : {0.f, 60.f, 120.f, 150.f}) {
+        needle.transform.localRotation = angle;
+        s.frames(1);
+        seen.insert(s.fileOf(s.spriteOf("Canvas/TattooHud/PainMeter/Face")));
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"sprites/customers/kind2_dialog.svg", "sprites/customers/kind2_wince.svg", "sprites/customers/kind2_grimace.svg",
+                                           "sprites/customers/kind2_agony.svg"}));
 }
 
 }  // namespace

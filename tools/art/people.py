@@ -50,7 +50,12 @@ def _c(look, key, default=None):
 
 
 # ---------------------------------------------------------------- heads
-def head_front(pen, look, big=False):
+# How a face reads: calm, then three steps of pain as the needle climbs, and
+# the smile of a customer who loves the result.
+MOODS = ("calm", "wince", "grimace", "agony", "smile")
+
+
+def head_front(pen, look, big=False, mood="calm"):
     """Head seen from the front, centred on the pen origin (rx 48, ry 56)."""
     hair, skin = look["hair"], look["skin"]
     hs = look["hair_style"]
@@ -88,12 +93,31 @@ def head_front(pen, look, big=False):
     # eyes and brows
     brow = P.shade(hair, 0.35) if hs != "bald" else P.shade(_c(look, "beard_col", hair), 0.2)
     for sx in (-1, 1):
-        out.append(pen.ellipse(sx * 17, 4, 5.5, 7.5, **S(P.OUTLINE, stroke=None)))
-        out.append(pen.circle(sx * 17 + 2, 1, 2.2 if big else 1.8, **S(P.WHITE, stroke=None)))
-        out.append(pen.line(sx * 9, -13, sx * 25, -15, stroke=brow, sw=DW + 1))
+        if mood in ("calm", "wince"):
+            out.append(pen.ellipse(sx * 17, 4, 5.5, 7.5 if mood == "calm" else 4.5, **S(P.OUTLINE, stroke=None)))
+            out.append(pen.circle(sx * 17 + 2, 1, 2.2 if big else 1.8, **S(P.WHITE, stroke=None)))
+        elif mood == "grimace":   # squeezed: > <
+            out.append(pen.path([("M", sx * 10, -2), ("L", sx * 22, 4), ("L", sx * 10, 9)], **S(stroke=P.OUTLINE, sw=DW + 1)))
+        elif mood == "agony":     # shut tight
+            out.append(pen.path([("M", sx * 9, 6), ("Q", sx * 17, -2, sx * 25, 6)], **S(stroke=P.OUTLINE, sw=DW + 1)))
+        else:                     # smiling eyes
+            out.append(pen.path([("M", sx * 10, 6), ("Q", sx * 17, -4, sx * 24, 6)], **S(stroke=P.OUTLINE, sw=DW + 1)))
+        lift = {"calm": 0, "wince": 4, "grimace": 8, "agony": 11, "smile": -2}[mood]
+        out.append(pen.line(sx * 9, -13 - lift, sx * 25, -15 + lift * 0.4, stroke=brow, sw=DW + 1))
+    if mood == "agony":   # a bead of sweat
+        out.append(pen.path([("M", 38, -30), ("Q", 30, -16, 38, -12), ("Q", 46, -16, 38, -30), ("Z",)], **S("#9ad4f0", sw=DW)))
     # nose and mouth
     out.append(pen.path([("M", -4, 17), ("Q", 0, 22, 4, 17)], **S(stroke=P.OUTLINE, sw=DW)))
-    if big:
+    if mood == "wince":
+        out.append(pen.path([("M", -12, 34), ("Q", 0, 30, 12, 34)], **S(stroke=P.OUTLINE, sw=DW)))
+    elif mood == "grimace":   # teeth clenched
+        out.append(pen.rect(-14, 28, 28, 11, 4, **S(P.WHITE, sw=DW)))
+        out.append(pen.line(-14, 33.5, 14, 33.5, stroke=P.OUTLINE, sw=DW - 1))
+    elif mood == "agony":     # mouth open
+        out.append(pen.ellipse(0, 36, 9, 11, **S("#8e3a3a", sw=DW)))
+    elif mood == "smile":     # a wide open smile
+        out.append(pen.path([("M", -17, 28), ("Q", 0, 52, 17, 28), ("Q", 0, 33, -17, 28), ("Z",)], **S("#8e3a3a", sw=DW)))
+    elif big:
         out.append(pen.path([("M", -13, 31), ("Q", 0, 46, 13, 31), ("Q", 0, 35, -13, 31), ("Z",)],
                             **S("#8e3a3a", sw=DW)))
     else:
@@ -496,7 +520,7 @@ def figure_sitting(pen, look):
     return _side_body(q, look, 330, (86, 84), (80, 80), (-12, 74), (-20, 70), 452, seated=True)
 
 
-def portrait(pen, look, size=400, big=True):
+def portrait(pen, look, size=400, big=True, mood="calm"):
     """Head and shoulders for the conversation screen, filling a size x size box."""
     s = size / 400.0
     q = pen.sub(0, 0, s)
@@ -530,11 +554,11 @@ def portrait(pen, look, size=400, big=True):
     if look.get("apron"):
         for sx in (-1, 1):
             out.append(q.line(cx + sx * 56, 404, cx + sx * 40, 300, stroke=look["apron"], sw=14))
-    out += _head_front_no_back(head, look) if hs == "long" else head_front(head, look, big=big)
+    out += _head_front_no_back(head, look, mood) if hs == "long" else head_front(head, look, big=big, mood=mood)
     return out
 
 
-def _head_front_no_back(pen, look):
+def _head_front_no_back(pen, look, mood="calm"):
     # the long hair's back part is already behind the shoulders
-    parts = head_front(pen, look, big=True)
+    parts = head_front(pen, look, big=True, mood=mood)
     return parts[1:]
