@@ -2,11 +2,13 @@
 // software renderer, against the 16.7 ms budget of 60 frames a second.
 // Run: ./build/benchmarks --benchmark_filter=Render
 //
-// Scene 0 is data/scenes/GamePlay.json when it loads (else the synthetic one);
-// scene 1 is always synthetic: 300 images, 40 texts, 20 world sprites.
+// RenderFrame/state:NAME draws data/scenes/GamePlay.json at one moment of a
+// level (else the synthetic scene); state:synthetic is always synthetic: 300
+// images, 40 texts, 20 world sprites.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,6 +30,8 @@ using namespace engine;
 using nlohmann::json;
 
 const std::string kData = TATTOO_SOURCE_DIR "/data";
+// A gameplay frame's share of the 16.7 ms of 60 frames a second.
+constexpr double kTargetShare = 15;
 
 // Up to `count` SVG pictures of the game's own art, so the pictures are real ones.
 std::vector<std::string> someArt(size_t count) {
@@ -71,6 +75,25 @@ json syntheticScene() {
     return {{"objects", objects}};
 }
 
+// The moments of a level the frame is drawn at, each reached by the built-in
+// player from the door: the customer walking in, talking at the counter, the
+// design being inked, the page being coloured, and the studio zooming out.
+enum class LevelMoment { WalkIn, Conversation, Inking, Colouring, Zoom, Synthetic };
+
+struct MomentInfo {
+    LevelMoment moment;
+    const char* name;   // the benchmark's state:NAME
+    const char* label;  // what the frame shows
+};
+constexpr MomentInfo kMoments[] = {
+    {LevelMoment::WalkIn, "walkin", "GamePlay.json, the customer walking in (2 s)"},
+    {LevelMoment::Conversation, "conversation", "GamePlay.json, the customer talking (20 s)"},
+    {LevelMoment::Inking, "inking", "GamePlay.json, inking"},
+    {LevelMoment::Colouring, "colouring", "GamePlay.json, colouring the page"},
+    {LevelMoment::Zoom, "zoom", "GamePlay.json, the studio zooming out"},
+    {LevelMoment::Synthetic, "synthetic", "synthetic"},
+};
+
 struct RenderScene {
     Engine engine{EngineConfig{kData, 1}};
     std::unique_ptr<SdlStage> stage;
@@ -78,7 +101,7 @@ struct RenderScene {
     std::string label;
     double firstDrawMs = 0;  // every picture rasterised and every text set
 
-    RenderScene(int width, int height, bool wantGamePlay) {
+    RenderScene(int width, int height, const MomentInfo& moment) {
         registerEngineComponents(engine.registry());
         registerGameComponents(engine.registry());
         DisplayOptions o;
@@ -88,19 +111,10 @@ struct RenderScene {
         std::string why;
         stage = SdlStage::create(engine, o, &why);
         if (!stage) throw std::runtime_error(why);
-        if (wantGamePlay) {
+        if (moment.moment != LevelMoment::Synthetic) {
             try {
-                engine.scenes().loadBuildOrder();
-                // A busy moment of a level: the built-in player inking the design
-                // with the pain meter, bars and both hands on screen.
-                Constants::LevelMode = "FreeMode";
-                input = std::make_unique<engine::InputSystem>(engine, *engine.services().input);
-                auto report = engine.scenes().loadNow("GamePlay");
-                AutoplayBot& bot = AutoplayBot::attach(engine);
-                for (int f = 0; f < 60 * 120 && bot.phase() != AutoplayBot::Phase::Ink; ++f) engine.frame(f ? 1.0 / 60 : 0);
-                for (int f = 0; f < 60 * 2; ++f) engine.frame(1.0 / 60);
-                label = "GamePlay.json, inking";
-                if (!report.problems.empty()) label += " (" + std::to_string(report.problems.size()) + " scene problems)";
+                playTo(moment);
+                label = moment.label;
             } catch (const std::exception& e) {
                 label = std::string("synthetic (GamePlay.json did not load: ") + e.what() + ")";
             }
@@ -113,12 +127,63 @@ struct RenderScene {
         auto t0 = std::chrono::steady_clock::now();
         stage->draw(engine);
         firstDrawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        // A size drawn for a while gets a raster of its own (kRasterSettleFrames):
+        // the frames timed are the steady ones after that.
+        for (int i = 0; i < 30; ++i) stage->draw(engine);
+        // TATTOO_BENCH_SHOTS=FOLDER keeps a picture of each moment, to see what is timed.
+        if (const char* shots = std::getenv("TATTOO_BENCH_SHOTS")) {
+            std::string ignored;
+            stage->screenshot(engine, std::string(shots) + "/" + moment.name + "-" + std::to_string(width) + "x" + std::to_string(height) + ".png",
+                              ignored);
+        }
+    }
+
+private:
+    void frames(int count) {
+        for (int f = 0; f < count; ++f) engine.frame(1.0 / 60);
+    }
+
+    void playTo(const MomentInfo& moment) {
+        engine.scenes().loadBuildOrder();
+        Constants::LevelMode = "FreeMode";
+        input = std::make_unique<engine::InputSystem>(engine, *engine.services().input);
+        auto report = engine.scenes().loadNow("GamePlay");
+        if (!report.problems.empty()) throw std::runtime_error(std::to_string(report.problems.size()) + " scene problems");
+        AutoplayBot& bot = AutoplayBot::attach(engine);
+        engine.frame(0);
+        auto until = [&](AutoplayBot::Phase phase) {
+            for (int f = 0; f < 60 * 120 && bot.phase() != phase; ++f) engine.frame(1.0 / 60);
+            if (bot.phase() != phase) throw std::runtime_error("the built-in player did not get there");
+        };
+        switch (moment.moment) {
+            case LevelMoment::WalkIn: frames(60 * 2); break;
+            case LevelMoment::Conversation: frames(60 * 20); break;
+            case LevelMoment::Inking:
+                until(AutoplayBot::Phase::Ink);
+                frames(60 * 2);
+                break;
+            case LevelMoment::Colouring:
+                until(AutoplayBot::Phase::Colour);
+                for (int f = 0; f < 60 * 30; ++f) {
+                    GameObject* page = engine.find("PaintingPage/PageCanvas/Page");
+                    if (page && page->activeInHierarchy()) break;
+                    engine.frame(1.0 / 60);
+                }
+                frames(60 * 2);
+                break;
+            case LevelMoment::Zoom:
+                until(AutoplayBot::Phase::ZoomOut);
+                frames(8);  // the camera on its way out (about 0.3 s), before the success panel
+                break;
+            case LevelMoment::Synthetic: break;
+        }
     }
 };
 
-void RenderFrame(benchmark::State& state) {
+// One frame drawn again and again at one moment of a level.
+void RenderFrame(benchmark::State& state, const MomentInfo& moment) {
     const int width = int(state.range(0)), height = int(state.range(1));
-    RenderScene scene(width, height, state.range(2) == 0);
+    RenderScene scene(width, height, moment);
     double seconds = 0;
     const auto before = scene.stage->renderer().stats();
     for (auto _ : state) {
@@ -128,9 +193,10 @@ void RenderFrame(benchmark::State& state) {
     }
     const double ms = seconds * 1000 / double(state.iterations());
     const auto& counts = scene.stage->drawer().counts();
+    const double budgetShare = ms / (1000.0 / 60) * 100;
     state.counters["frame_ms"] = ms;
-    state.counters["budget_%"] = ms / (1000.0 / 60) * 100;
-    state.counters["target_%"] = 25;
+    state.counters["budget_%"] = budgetShare;
+    state.counters["target_%"] = kTargetShare;
     state.counters["first_frame_ms"] = scene.firstDrawMs;
     // Pictures rasterised while timing: 0 when every raster serves again.
     const auto after = scene.stage->renderer().stats();
@@ -143,23 +209,28 @@ void RenderFrame(benchmark::State& state) {
     state.counters["images"] = counts.images;
     state.counters["texts"] = counts.texts;
     state.counters["sprites"] = counts.sprites;
-    const bool meets = ms / (1000.0 / 60) * 100 <= 25;
+    const bool meets = budgetShare <= kTargetShare;
     state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " " + scene.label + (meets ? ", meets" : ", misses") +
-                   " the target (<= 25% of the frame; 15% is the aim)");
+                   " the target (<= 15% of the frame)");
 }
-BENCHMARK(RenderFrame)
-    ->ArgNames({"w", "h", "synthetic"})
-    ->Args({1280, 720, 0})
-    ->Args({1920, 1080, 0})
-    ->Args({844, 390, 0})  // a phone held sideways, as the browser test draws
-    ->Args({1280, 720, 1})
-    ->Args({1920, 1080, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+
+// Every gameplay moment at 1280x720; the inking one also at 1080p and on a
+// phone held sideways (844x390, as the browser test draws); the synthetic scene
+// at 720p and 1080p.
+const bool kRenderFrameRegistered = [] {
+    for (const MomentInfo& m : kMoments) {
+        auto* b = benchmark::RegisterBenchmark((std::string("RenderFrame/state:") + m.name).c_str(),
+                                               [&m](benchmark::State& s) { RenderFrame(s, m); });
+        b->ArgNames({"w", "h"})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+        if (m.moment == LevelMoment::Inking) b->Args({1920, 1080})->Args({844, 390});
+        if (m.moment == LevelMoment::Synthetic) b->Args({1920, 1080});
+    }
+    return true;
+}();
 
 // A whole frame of the engine with drawing: steps, input and draw.
 void RenderEngineFrame(benchmark::State& state) {
-    RenderScene scene(int(state.range(0)), int(state.range(1)), true);
+    RenderScene scene(int(state.range(0)), int(state.range(1)), kMoments[2]);
     scene.engine.addStage(scene.stage.get());
     for (auto _ : state) scene.engine.frame(1.0 / 60);
     scene.engine.removeStage(scene.stage.get());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every figure of the README's performance table from one run, each printed
 # beside its target: the Google benchmarks pinned to one core, the headless
-# level as a whole process, and the window figures under Xvfb. Writes the
+# runs as whole processes, the window figures under Xvfb (the game on cores
+# 2-14, away from the two kept free for CI) and the peer comparison. Writes the
 # whole output to docs/bench-results.txt (or the file given) as well: the
 # README table quotes it.
 #
@@ -19,5 +20,7 @@ filter='Scheduler|Frame_|Headless|RenderFrame|PaintFill$|PaintUndoFill$|PaintRed
     echo "## headless level as a process"
     tools/bench/headless_bench.py "$build/tattoo-studio" --core "$core"
     echo "## window"
-    xvfb-run -a -s "-screen 0 1280x720x24" tools/bench/window_bench.py "$build/tattoo-studio"
+    taskset -c 2-14 xvfb-run -a -s "-screen 0 1280x720x24" tools/bench/window_bench.py "$build/tattoo-studio"
+    echo "## beside a peer engine"
+    taskset -c 2-14 xvfb-run -a -s "-screen 0 1280x720x24" tools/bench/peer_bench.py "$build/tattoo-studio" --core "$core"
 } 2>&1 | tee "$out"

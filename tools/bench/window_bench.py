@@ -4,8 +4,12 @@
   * exec to first presented frame, per renderer (median of --runs starts);
   * CPU time per frame over all threads (frame time x cores used), per
     renderer, over --seconds of an autoplayed level in a window;
-  * peak RSS over a whole autoplayed free-mode level: drawn offscreen by the
-    software renderer (unpaced), and, with --level-window, in a window.
+  * peak RSS over a whole autoplayed free-mode level drawn offscreen by the
+    software renderer (unpaced);
+  * a whole autoplayed free-mode level in a 1280x720 software window, twice:
+    with a new raster cache folder (a first play) and again with the one it
+    filled: the longest gap between two frames shown (a present-time probe
+    around SDL_RenderPresent, first_frame_shim.c) and the peak RSS.
 
 Needs a display (DISPLAY, e.g. under xvfb-run) and a C compiler for the small
 preloaded library that notes the first present (first_frame_shim.c).
@@ -23,7 +27,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TARGET_FIRST_FRAME_MS = 250
-TARGET_PEAK_RSS_MB = 150
+TARGET_PEAK_RSS_MB = 100
+TARGET_LONGEST_GAP_MS = 50
 
 
 def build_shim(folder):
@@ -64,13 +69,32 @@ def frame_cost(exe, renderer, seconds):
     return cpu * 1000 / frames, cpu / wall, rss
 
 
-def level_rss(exe, window):
+def level_args(exe, save):
+    return [exe, "--scene", "GamePlay", "--autoplay", "--state", "LevelMode=FreeMode", "--save-dir", save, "--seconds", "110"]
+
+
+def offscreen_level_rss(exe):
     with tempfile.TemporaryDirectory() as save:
         env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-        args = [exe, "--scene", "GamePlay", "--autoplay", "--state", "LevelMode=FreeMode", "--save-dir", save, "--seconds", "110"]
-        if not window:
-            args += ["--headless", "--render"]
-        return run_child(args, env)[2]
+        return run_child(level_args(exe, save) + ["--headless", "--render"], env)[2]
+
+
+def window_level(exe, shim, cache):
+    """A whole level in a software window: (peak RSS MB, longest gap ms, at s, gaps over the target, frames shown)."""
+    with tempfile.TemporaryDirectory() as save:
+        probe = os.path.join(save, "presents")
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy", LD_PRELOAD=shim, TATTOO_PRESENT_FILE=probe, XDG_CACHE_HOME=cache)
+        rss = run_child(level_args(exe, save) + ["--renderer", "software"], env)[2]
+        seen = {"presents": 0, "longest_gap_ms": 0.0, "longest_gap_at_s": 0.0}
+        over = []
+        if os.path.exists(probe):
+            for line in open(probe):
+                key, *values = line.split()
+                if key == "hitch":
+                    over.append((float(values[0]), float(values[1])))
+                elif values:
+                    seen[key] = float(values[0])
+        return rss, seen["longest_gap_ms"], seen["longest_gap_at_s"], over, int(seen["presents"])
 
 
 def main():
@@ -78,7 +102,7 @@ def main():
     ap.add_argument("exe")
     ap.add_argument("--runs", type=int, default=7)
     ap.add_argument("--seconds", type=float, default=10)
-    ap.add_argument("--level-window", action="store_true", help="also a whole level in a window (110 s)")
+    ap.add_argument("--no-level-window", action="store_true", help="leave out the two whole levels in a window (110 s each)")
     o = ap.parse_args()
     if not os.environ.get("DISPLAY"):
         sys.exit("window_bench: no DISPLAY (run it under xvfb-run)")
@@ -93,17 +117,22 @@ def main():
                       f"(target <= {TARGET_FIRST_FRAME_MS} ms: {'meets' if m <= TARGET_FIRST_FRAME_MS else 'misses'})")
             else:
                 print(f"first frame, --renderer {renderer}: no frame was shown")
-    for renderer in ("software", "gl"):
-        ms, cores, rss = frame_cost(o.exe, renderer, o.seconds)
-        print(f"window frame, --renderer {renderer:8s}: {ms:5.2f} ms of CPU a frame over {cores:.2f} cores, peak RSS {rss:.0f} MB "
-              f"({o.seconds:g} s of an autoplayed level at 60 frames a second)")
-    rss = level_rss(o.exe, False)
-    print(f"peak RSS over a level, offscreen software: {rss:.0f} MB (target <= {TARGET_PEAK_RSS_MB} MB: "
-          f"{'meets' if rss <= TARGET_PEAK_RSS_MB else 'misses'})")
-    if o.level_window:
-        rss = level_rss(o.exe, True)
-        print(f"peak RSS over a level, window (auto): {rss:.0f} MB (target <= {TARGET_PEAK_RSS_MB} MB: "
+        for renderer in ("software", "gl"):
+            ms, cores, rss = frame_cost(o.exe, renderer, o.seconds)
+            print(f"window frame, --renderer {renderer:8s}: {ms:5.2f} ms of CPU a frame over {cores:.2f} cores, peak RSS {rss:.0f} MB "
+                  f"({o.seconds:g} s of an autoplayed level at 60 frames a second)")
+        rss = offscreen_level_rss(o.exe)
+        print(f"peak RSS over a level, offscreen software: {rss:.0f} MB (target <= {TARGET_PEAK_RSS_MB} MB: "
               f"{'meets' if rss <= TARGET_PEAK_RSS_MB else 'misses'})")
+        if not o.no_level_window:
+            cache = os.path.join(tmp, "cache")
+            os.makedirs(cache)
+            for which in ("new raster cache", "raster cache of the run before"):
+                rss, gap, at, over, shown = window_level(o.exe, shim, cache)
+                print(f"window level 1280x720, software, {which}: {shown} frames shown, longest gap {gap:.0f} ms at {at:.1f} s, "
+                      f"{len(over)} over {TARGET_LONGEST_GAP_MS} ms{' (' + ', '.join(f'{g:.0f} ms at {t:.1f} s' for g, t in over[:6]) + ')' if over else ''} "
+                      f"(target <= {TARGET_LONGEST_GAP_MS} ms: {'meets' if gap <= TARGET_LONGEST_GAP_MS else 'misses'}); "
+                      f"peak RSS {rss:.0f} MB (target <= {TARGET_PEAK_RSS_MB} MB: {'meets' if rss <= TARGET_PEAK_RSS_MB else 'misses'})")
 
 
 if __name__ == "__main__":
