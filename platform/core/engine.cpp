@@ -9,7 +9,7 @@ namespace engine {
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), random_(config_.seed), assets_(config_.dataRoot), scenes_(*this),
-      prefs_(std::make_unique<MemoryPrefs>()), saveFiles_(std::make_unique<FolderSaveFiles>(config_.saveFolder)) {
+      prefs_(std::make_unique<MemoryPrefs>()), saveFiles_(std::make_unique<FolderSaveFiles>(config_.saveFolder, &log_)) {
     log_.setClock([this](double& real, double& game) {
         real = time_.realTime();
         game = time_.gameTime();
@@ -27,6 +27,8 @@ void Engine::shutdown() {
     for (auto& r : roots_) requestDestroy(*r);
     destroyPending();
     roots_.clear();
+    // What the game wrote last (the gallery at a level's end) is on the disk when the run ends.
+    saveFiles_->settle();
 }
 
 void Engine::setSaveFiles(std::unique_ptr<SaveFiles> files) {

@@ -112,7 +112,7 @@ void PaintCanvas::ShowPage(PageAssetRef asset) {
     } else {
         entry.asset = asset;
         try {
-            entry.page = std::make_unique<paint::Page>(paint::Page::fromConfig(asset->config));
+            entry.page = std::make_unique<paint::Page>(paint::Page::fromConfig(asset->config()));
         } catch (const std::exception& ex) {
             engine().log().error(where + asset->file + " cannot be shown: " + ex.what());
             return;
@@ -277,7 +277,7 @@ std::string PaintCanvas::savePainting() {
                   (why.empty() ? std::string() : " (" + why + ")") + "; nothing saved");
         return {};
     }
-    const std::string stem = fileStem(shown_ && !shown_->config.name.empty() ? shown_->config.name : std::string("page"));
+    const std::string stem = fileStem(shown_ && !shown_->config().name.empty() ? shown_->config().name : std::string("page"));
     // The next number after every painting of this page already there, so nothing is overwritten.
     int next = 1;
     std::error_code ec;

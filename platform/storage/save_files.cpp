@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/core/read_file.h"
+#include "platform/log/log.h"
 
 namespace engine {
 
@@ -76,6 +77,8 @@ bool FolderSaveFiles::check(std::string_view name, std::string& why) const {
 }
 
 bool FolderSaveFiles::read(std::string_view name, std::vector<std::uint8_t>& out, std::string& why) const {
+    settle();
+    reportFailures();
     out.clear();
     if (!check(name, why)) return false;
     const std::string path = pathOf(name);
@@ -94,8 +97,14 @@ bool FolderSaveFiles::read(std::string_view name, std::vector<std::uint8_t>& out
 }
 
 bool FolderSaveFiles::write(std::string_view name, std::span<const std::uint8_t> bytes, std::string& why) {
+    reportFailures();
     if (!check(name, why)) return false;
     const fs::path path = pathOf(name);
+    {
+        // A second write of a name still on its way (the front one is being synced) would reuse its temporary file.
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return std::none_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.path == path.string(); }); });
+    }
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec) {
@@ -108,22 +117,71 @@ bool FolderSaveFiles::write(std::string_view name, std::span<const std::uint8_t>
         why = "cannot write " + temp + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = writeAll(fd, bytes.data(), bytes.size());
-    int err = errno;
-    ok = ok && ::fsync(fd) == 0;
-    if (!ok) err = errno;
-    ::close(fd);
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        if (ok) err = errno;
+    if (!writeAll(fd, bytes.data(), bytes.size())) {
+        const int err = errno;
+        ::close(fd);
         ::unlink(temp.c_str());
         why = "cannot write " + path.string() + ": " + std::strerror(err);
         return false;
     }
-    syncFolder(path.parent_path().string());
+    std::lock_guard lock(mutex_);
+    pending_.push_back({fd, temp, path.string()});
+    if (!syncer_.joinable()) syncer_ = std::thread([this] { syncLoop(); });
+    wake_.notify_one();
     return true;
 }
 
+void FolderSaveFiles::syncLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
+        if (pending_.empty()) return;
+        Pending p = pending_.front();
+        lock.unlock();
+        bool ok = ::fsync(p.fd) == 0;
+        int err = errno;
+        ::close(p.fd);
+        if (ok && ::rename(p.temp.c_str(), p.path.c_str()) != 0) {
+            ok = false;
+            err = errno;
+        }
+        if (ok) syncFolder(fs::path(p.path).parent_path().string());
+        else ::unlink(p.temp.c_str());
+        lock.lock();
+        if (!ok) failures_.push_back("cannot write " + p.path + ": " + std::strerror(err));
+        pending_.pop_front();
+        idle_.notify_all();
+    }
+}
+
+void FolderSaveFiles::settle() const {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return pending_.empty(); });
+}
+
+void FolderSaveFiles::reportFailures() const {
+    std::vector<std::string> failures;
+    {
+        std::lock_guard lock(mutex_);
+        failures.swap(failures_);
+    }
+    for (const std::string& f : failures)
+        if (log_) log_->error("save files: " + f);
+}
+
+FolderSaveFiles::~FolderSaveFiles() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        wake_.notify_one();
+    }
+    if (syncer_.joinable()) syncer_.join();
+    reportFailures();
+}
+
 bool FolderSaveFiles::remove(std::string_view name, std::string& why) {
+    settle();
+    reportFailures();
     if (!check(name, why)) return false;
     const std::string path = pathOf(name);
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
@@ -135,6 +193,8 @@ bool FolderSaveFiles::remove(std::string_view name, std::string& why) {
 }
 
 bool FolderSaveFiles::rename(std::string_view from, std::string_view to, std::string& why) {
+    settle();
+    reportFailures();
     if (!check(from, why) || !check(to, why)) return false;
     if (::rename(pathOf(from).c_str(), pathOf(to).c_str()) != 0) {
         why = "cannot rename " + pathOf(from) + ": " + std::strerror(errno);
@@ -145,6 +205,8 @@ bool FolderSaveFiles::rename(std::string_view from, std::string_view to, std::st
 }
 
 std::vector<std::string> FolderSaveFiles::list(std::string_view folder) const {
+    settle();
+    reportFailures();
     std::vector<std::string> names;
     std::string why;
     if (!check(folder, why)) return names;
@@ -161,6 +223,7 @@ std::vector<std::string> FolderSaveFiles::list(std::string_view folder) const {
 }
 
 int FolderSaveFiles::removeStaleTemporaries(std::string_view folder) {
+    settle();
     std::string why;
     if (!check(folder, why)) return 0;
     int removed = 0;

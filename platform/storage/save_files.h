@@ -1,12 +1,18 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
+
+class Log;
 
 // A moment (seconds since 1970) as file names carry it, in UTC: "20261223T193412Z". Kept-aside
 // copies of damaged files and the gallery's pictures are named with it.
@@ -41,6 +47,9 @@ public:
     virtual std::vector<std::string> list(std::string_view folder) const = 0;
     // Drops what writes that never finished left in a folder; returns how many.
     virtual int removeStaleTemporaries(std::string_view folder) { return 0; }
+    // Waits until every write made so far is durable under its name (a class
+    // that writes at once has nothing to wait for).
+    virtual void settle() const {}
 
     static bool plainName(std::string_view name);
 };
@@ -48,9 +57,21 @@ public:
 // Files in a folder of the machine (--save-dir, or the default save folder).
 // An empty folder is a run without one: available() is false and every call
 // fails with a reason.
+//
+// write() puts the bytes into the temporary file and returns; a writer thread
+// of its own then makes the file durable, renames it over the name and syncs
+// the folder, in the order the writes came, so a frame (the level's end,
+// which keeps the tattoo and the gallery's index) never waits for the disk's
+// syncs. Every other call, and the destructor, first waits for the writes
+// handed over, so this run sees its files as if they were written at once. A
+// write that fails on the thread is logged as an error, on the caller's
+// thread at the next call (or at the end), and its temporary file removed.
 class FolderSaveFiles final : public SaveFiles {
 public:
-    explicit FolderSaveFiles(std::string root) : root_(std::move(root)) {}
+    explicit FolderSaveFiles(std::string root, Log* log = nullptr) : root_(std::move(root)), log_(log) {}
+    ~FolderSaveFiles() override;
+    FolderSaveFiles(const FolderSaveFiles&) = delete;
+    FolderSaveFiles& operator=(const FolderSaveFiles&) = delete;
 
     bool available() const override { return !root_.empty(); }
     bool read(std::string_view name, std::vector<std::uint8_t>& out, std::string& why) const override;
@@ -63,12 +84,27 @@ public:
     int removeStaleTemporaries(std::string_view folder) override;
 
     const std::string& root() const { return root_; }
+    void settle() const override;
 
 private:
+    // A written temporary file, still open, to be synced and renamed over its name.
+    struct Pending {
+        int fd = -1;
+        std::string temp, path;
+    };
     bool check(std::string_view name, std::string& why) const;
     std::string pathOf(std::string_view name) const { return root_ + "/" + std::string(name); }
+    void syncLoop();
+    void reportFailures() const;
 
     std::string root_;
+    Log* log_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable wake_, idle_;
+    std::deque<Pending> pending_;
+    bool stopping_ = false;
+    mutable std::vector<std::string> failures_;
+    std::thread syncer_;  // started by the first write
 };
 
 }  // namespace engine

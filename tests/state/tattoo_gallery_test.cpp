@@ -59,6 +59,7 @@ struct GalleryTest : ::testing::Test {
             EXPECT_TRUE(kept) << why;
             names.push_back(kept ? kept->file : "");
         }
+        files.settle();  // the damage below goes straight to the disk
         return names;
     }
     std::vector<int32_t> levelsListed() {

@@ -22,14 +22,13 @@ using namespace engine;
 // A 100 x 60 page: a vertical line at x = 50 splits it in two, and a circle
 // of radius 15 around (25, 30) makes a third region inside the left half.
 inline PageAssetRef testPage(const std::string& name = "test_page") {
-    auto a = std::make_shared<PageAsset>();
-    a->file = "pages/" + name + ".json";
-    a->config.name = name;
-    a->config.width = 100;
-    a->config.height = 60;
-    a->config.stroke = 2;
-    a->config.shapes = {paint::LineShape{{50, -5}, {50, 65}}, paint::CircleShape{{25, 30}, 15}};
-    return a;
+    paint::PageConfig config;
+    config.name = name;
+    config.width = 100;
+    config.height = 60;
+    config.stroke = 2;
+    config.shapes = {paint::LineShape{{50, -5}, {50, 65}}, paint::CircleShape{{25, 30}, 15}};
+    return std::make_shared<PageAsset>("pages/" + name + ".json", std::move(config));
 }
 
 inline paint::Rgba ink(int i) { return paint::defaultPalette()[size_t(i)].colour; }

@@ -132,7 +132,7 @@ TEST_F(CanvasTest, BadChoicesAndPagesAreRefusedAndChangeNothing) {
     EXPECT_EQ(canvas->colour, 4);
     EXPECT_EQ(canvas->currentTool(), PaintTool::Brush);
     EXPECT_EQ(canvas->brushRadius(), 8);
-    EXPECT_EQ(canvas->shownPage()->config.name, "test_page");
+    EXPECT_EQ(canvas->shownPage()->config().name, "test_page");
     EXPECT_EQ(errorCount() - errors, 11) << "each refusal is in the log";
 
     // Bad choices in scene data are put right at start, with a word in the log.
@@ -159,6 +159,41 @@ TEST_F(CanvasTest, ShowPageKeepsWhatWasPaintedOnEachPageAndSelectsIt) {
     canvas->ShowPage(first);
     EXPECT_EQ(shown(25, 30), ink(0)) << "the first page as it was left";
     EXPECT_TRUE(canvas->canUndo());
+}
+
+// A data folder of page files: one good, one that does not parse.
+class CanvasPageFileTest : public CanvasTest {
+protected:
+    CanvasPageFileTest() : CanvasTest(EngineConfig{paint_test::scratchDir("page_files").string()}) {
+        std::filesystem::create_directories(e.dataRoot() + "/pages");
+        std::ofstream(e.dataRoot() + "/pages/good.json") << R"({"name": "good", "width": 40, "height": 20})";
+        std::ofstream(e.dataRoot() + "/pages/broken.json") << R"({"name": "broken", "width": 40)";
+    }
+    ~CanvasPageFileTest() override { std::filesystem::remove_all(e.dataRoot()); }
+};
+
+// A scene names every page, so a page file is read when it is first shown: a
+// broken one loads with the scene and is refused, with its reason, when shown;
+// a missing one is the scene's error.
+TEST_F(CanvasPageFileTest, APageFileIsReadWhenItIsFirstShown) {
+    PageAssetRef good = e.assets().get<PageAsset>("pages/good.json");
+    PageAssetRef broken = e.assets().get<PageAsset>("pages/broken.json");
+    EXPECT_THROW(e.assets().get<PageAsset>("pages/missing.json"), AssetError);
+    for (int twice = 0; twice < 2; ++twice) {
+        try {
+            broken->config();
+            ADD_FAILURE() << "a page that does not parse has no config";
+        } catch (const AssetError& ex) {
+            EXPECT_NE(std::string(ex.what()).find("broken.json: invalid JSON"), std::string::npos) << ex.what();
+        }
+    }
+
+    makeCanvas(good);
+    EXPECT_EQ(canvas->currentPage()->width(), 40);
+    int errors = errorCount();
+    canvas->ShowPage(broken);
+    EXPECT_EQ(errorCount(), errors + 1);
+    EXPECT_EQ(canvas->shownPage(), good) << "the canvas keeps its page";
 }
 
 // A run with a save folder: paintings go into its "paintings" folder.
