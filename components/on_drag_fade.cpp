@@ -20,6 +20,9 @@ void OnDragFade::onEndDrag(engine::PointerEvent&) {
 void OnDragFade::onMove(engine::PointerEvent&) { engine().log().write("OnMove called."); }
 
 void OnDragFade::onPhysicsStep() {
+    const long frame = engine().time().frameCount();
+    if (frame == quietCheckedInFrame_) return;
+    quietCheckedInFrame_ = frame;
     if (data1.has_value() == data2.has_value())
         isMoving = false;
     else

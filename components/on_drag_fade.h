@@ -9,7 +9,9 @@
 
 // Tells the needle work and the wiping whether the finger is dragging and
 // moving: set by each drag event, cleared at the end of the drag or after two
-// physics steps without one.
+// physics steps without one, of two frames: the catch-up steps of a slow
+// frame all follow the same drag, so below 50 frames/s the inking keeps the
+// pace it has on a faster screen.
 class OnDragFade : public engine::EventTrigger {
 public:
     static engine::Handle<OnDragFade> instance;
@@ -27,4 +29,7 @@ public:
 protected:
     void onStart() override;
     void onPhysicsStep() override;
+
+private:
+    long quietCheckedInFrame_ = -1;
 };

@@ -5,7 +5,8 @@
 #include "platform/core/math.h"
 
 // Springs a tool back towards its home position: 8 % of the remaining
-// distance every rendered frame, held or not.
+// distance per sixtieth of a second of real time (one frame at 60 frames/s),
+// held or not, paused or not.
 class ToolController : public engine::Component {
 public:
     engine::Vec3 startPos;

@@ -81,6 +81,10 @@ float PiercedTatto::needleAngle() const {
     return z;
 }
 
+// By the frame's game time, so a 120 Hz screen hurts no faster than a 60 Hz
+// one and a 30 Hz one no slower, while the inking takes the same time on all.
+float PiercedTatto::needleStep() const { return float(kNeedleStep * engine().time().gameSixtieths()); }
+
 void PiercedTatto::setNeedle(float z) { engine::require(Needle, "Needle").transform.localRotation = z; }
 
 void PiercedTatto::onUpdate() {
@@ -88,16 +92,17 @@ void PiercedTatto::onUpdate() {
     // pausing mid-inking can never fail the level behind the pause panel.
     if (engine().time().timeScale() == 0) return;
     float z = needleAngle();
+    const float step = needleStep();
     if (isPiercing) {
         engine().log().write("+++++++++++++++++++++++++++++++++++++++++++++++++");
         // Just under 360 is a needle that sank a hair below 0; it climbs from 0.
         if (z >= 180.f) z = 0;
         if (z >= kTopAngle) return;
-        setNeedle(z + kNeedleStep);
+        setNeedle(z + step);
         float after = needleAngle();
         if (z < kFailAngle && after >= kFailAngle) engine::require(UIHelper::Instance, "UIHelper.Instance").levelFailFunction();
     } else if (z > 0 && z < 180.f) {
-        setNeedle(z - kNeedleStep);
+        setNeedle(z - step);
     } else {
         setNeedle(0);
     }

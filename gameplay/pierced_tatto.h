@@ -30,6 +30,7 @@ public:
 
     static constexpr float kFailAngle = 160.f;
     static constexpr float kTopAngle = 178.f;
+    // Degrees per sixtieth of a second of game time: one frame's move at 60 frames/s.
     static constexpr float kNeedleStep = 0.3f;
 
     void PenEnable();
@@ -37,6 +38,9 @@ public:
 
     // The needle's angle about z, 0 <= z < 360.
     float needleAngle() const;
+    // How far the needle moves this frame, up or down: the one place the
+    // pain's pace is set.
+    float needleStep() const;
 
     static void describe(engine::Describe<PiercedTatto>& d);
 

@@ -13,6 +13,11 @@ public:
     double gameTime() const { return gameTime_; }          // seconds of game time
     float deltaTime() const { return float(gameDelta_); }  // this frame's game step
     float unscaledDeltaTime() const { return float(realDelta_); }
+    // This frame's step in sixtieths of a second (exactly 1 at 60 frames/s):
+    // a change tuned per frame at 60 frames/s, scaled by it, keeps its pace
+    // in seconds at any refresh rate.
+    double gameSixtieths() const { return gameDelta_ * 60; }
+    double realSixtieths() const { return realDelta_ * 60; }
     float timeScale() const { return timeScale_; }
     // Negative scales make no sense for a clock; they are treated as 0.
     void setTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0; }

@@ -116,7 +116,20 @@ TEST_F(Tools, DelayedHomeIsTakenWhereTheToolStandsWhenTheDelayRunsOut) {
     EXPECT_EQ(spring.startPos, (Vec3{10, 0, 0}));
     o.transform.localPosition = {20, 0, 0};
     frames(1, 0.25);
-    EXPECT_NEAR(o.transform.localPosition.x, 19.2f, 1e-4);
+    EXPECT_NEAR(o.transform.localPosition.x, 10 + 10 * std::pow(0.92, 15), 1e-3) << "a quarter second: fifteen sixtieths of pull";
+}
+
+// Half a second home at 30, 60, 120 and 144 frames/s: the same way left, so a
+// held tool trails the finger alike on every screen.
+TEST_F(Tools, ReleasedToolSpringsHomeAtTheSamePaceAtAnyRefreshRate) {
+    auto& o = make("tool");
+    add<ToolController>(o);
+    frames(1);
+    for (int fps : {30, 60, 120, 144}) {
+        o.transform.localPosition = {100, 0, 0};
+        frames(fps / 2, 1.0 / fps);
+        EXPECT_NEAR(o.transform.localPosition.x, 100 * std::pow(0.92, 30), 1e-2) << fps << " frames/s";
+    }
 }
 
 TEST_F(Tools, DragMotionLastsUntilTheSecondQuietPhysicsStep) {
@@ -139,6 +152,14 @@ TEST_F(Tools, DragMotionLastsUntilTheSecondQuietPhysicsStep) {
         frames(1, 0.02);
         EXPECT_TRUE(fade.isMoving) << "a drag event every frame keeps it moving";
     }
+    // A slow screen: each frame owes two physics steps after its one drag event.
+    for (int i = 0; i < 10; ++i) {
+        fade.onDrag(ev);
+        frames(1, 0.04);
+        EXPECT_TRUE(fade.isMoving) << "a drag event every frame keeps it moving at 25 frames/s";
+    }
+    frames(1, 0.04);
+    EXPECT_FALSE(fade.isMoving) << "the first quiet frame ends it, as the second quiet step does at 50 frames/s";
     fade.onEndDrag(ev);
     EXPECT_FALSE(fade.isMoving);
     EXPECT_TRUE(logged("OnEndDrag called."));

@@ -162,6 +162,28 @@ TEST_F(NeedleWork, NoInkingBehindAnOutcomePanelUntilARevive) {
     EXPECT_NEAR(tattoo->myAlpha, before + 0.005f, 1e-5) << "the success panel is up";
 }
 
+// The machine held on the design with the finger moving, at one refresh rate.
+struct NeedleAtRefreshRate : NeedleWork, ::testing::WithParamInterface<int> {};
+
+// The pain and the inking run on game time: at 30, 60 and 120 frames/s the
+// level fails at the same moment, with the same work done.
+TEST_P(NeedleAtRefreshRate, FailsAtTheSameGameTimeWithTheSameInk) {
+    const int fps = GetParam();
+    const double start = e.time().gameTime();
+    engine::PointerEvent ev;
+    while (!Constants::isLevelFailed && e.time().gameTime() - start < 20) {
+        fade->onDrag(ev);
+        e.frame(1.0 / fps);
+    }
+    ASSERT_TRUE(Constants::isLevelFailed) << fps << " frames/s";
+    // 160 degrees at 0.3 a sixtieth: 8.89 s, to the frame after the first counted physics step.
+    EXPECT_NEAR(e.time().gameTime() - start, 160 / 0.3 / 60 + 0.02, 1.0 / fps + 0.02) << fps << " frames/s";
+    // 50 counted physics steps a second, 0.001 each, on every screen.
+    EXPECT_NEAR(tattoo->myAlpha, 0.3f + 0.05f * float(e.time().gameTime() - start), 0.02f) << fps << " frames/s";
+}
+
+INSTANTIATE_TEST_SUITE_P(RefreshRates, NeedleAtRefreshRate, ::testing::Values(30, 60, 120));
+
 // Another collider on the design, where the scene has no drag-motion
 // component (two body parts shown, their stencils overlapping): no error.
 TEST_F(NeedleWork, AForeignColliderNeedsNoDragMotion) {

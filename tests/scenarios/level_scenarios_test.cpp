@@ -42,6 +42,23 @@ TEST_F(LevelScenario, TheMachineIsTakenByItsBodyAndItsHintGoesAtTheFirstPress) {
 
 TEST_F(LevelScenario, InkingWithoutLiftingFailsTheLevel) { EXPECT_EQ(play("level_ink_without_lifting.script", false), 0) << tail(); }
 
+// The same level on a 30, a 60 and a 120 Hz screen: the player who never
+// lifts the machine fails at the same game time (the log's second column).
+TEST_F(LevelScenario, InkingWithoutLiftingFailsAtTheSameGameTimeAtAnyRefreshRate) {
+    std::vector<double> failedAt;
+    for (const char* fps : {"30", "60", "120"}) {
+        std::filesystem::remove_all(saveDir());
+        std::filesystem::create_directories(saveDir());
+        ASSERT_EQ(play("level_ink_without_lifting.script", false, {"--fps", fps}), 0) << fps << " frames/s: " << tail();
+        const size_t line = out.find("\tLevel Fail\n");
+        ASSERT_NE(line, std::string::npos) << tail();
+        const size_t start = out.rfind('\t', line - 1);
+        failedAt.push_back(std::stod(out.substr(start + 1, line - start - 1)));
+    }
+    EXPECT_NEAR(failedAt[0], failedAt[1], 1.0 / 30 + 0.02) << "30 against 60 frames/s";
+    EXPECT_NEAR(failedAt[2], failedAt[1], 1.0 / 60 + 0.02) << "120 against 60 frames/s";
+}
+
 TEST_F(LevelScenario, PauseMidInkingCannotFailAndTheLevelGoesOnAfterwards) {
     EXPECT_EQ(play("level_pause_mid_inking.script", true), 0) << tail();
 }
