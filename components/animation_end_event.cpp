@@ -1,1 +1,0 @@
-#include "components/animation_end_event.h"

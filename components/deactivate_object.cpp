@@ -1,1 +1,0 @@
-#include "components/deactivate_object.h"

@@ -1,1 +1,0 @@
-#include "components/disable_simulate_mouse_as_touch.h"

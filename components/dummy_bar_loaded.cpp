@@ -1,1 +1,0 @@
-#include "components/dummy_bar_loaded.h"

@@ -1,1 +1,0 @@
-#include "components/image_set_active_false.h"
