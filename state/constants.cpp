@@ -2,102 +2,18 @@
 
 #include "platform/script/state_registry.h"
 
-std::string Constants::Gold = "Gold";
-std::string Constants::Diamond = "Diamond";
-std::string Constants::Cash = "Cash";
-std::string Constants::Gem = "Gem";
-std::string Constants::Points = "Points";
-std::string Constants::Ammo = "Ammo";
-std::string Constants::Ammo0 = "Ammo0";
-std::string Constants::Ammo1 = "Ammo1";
-std::string Constants::MaxAmmo0 = "MaxAmmo0";
-std::string Constants::MaxAmmo1 = "MaxAmmo1";
-std::string Constants::Damage0 = "Damage0";
-std::string Constants::Damage1 = "Damage1";
-std::string Constants::Force0 = "Force0";
-std::string Constants::Force1 = "Force1";
-std::string Constants::Range0 = "Range0";
-std::string Constants::Range1 = "Range1";
-std::string Constants::BulletsToReload0 = "BulletsToReload0";
-std::string Constants::BulletsToReload1 = "BulletsToReload1";
-std::string Constants::BulletsPerClip0 = "BulletsPerClip0";
-std::string Constants::BulletsPerClip1 = "BulletsPerClip1";
-std::string Constants::WeaponOwned0 = "WeaponOwned0";
-std::string Constants::WeaponOwned1 = "WeaponOwned1";
-std::string Constants::WeaponOwned2 = "WeaponOwned2";
-std::string Constants::SoundPref = "Sound";
+#define TATTOO_DEFINE_CONSTANT(type, name, initial) type Constants::name = initial;
+TATTOO_CONSTANTS(TATTOO_DEFINE_CONSTANT)
+#undef TATTOO_DEFINE_CONSTANT
 
-std::string Constants::LevelMode = "ChallengeMode";
-int32_t Constants::parkingsCount = 0;
-int32_t Constants::deadCount = 0;
-int32_t Constants::customerCount = 0;
-int32_t Constants::servedCustomersCount = 0;
-int32_t Constants::orderType = 0;
-int32_t Constants::starCount = 3;
-int32_t Constants::VehicleNumber = 0;
-int32_t Constants::WeaponNumber = 0;
-int32_t Constants::LevelNumber = 1;
-int32_t Constants::randomNumber0 = 0;
-int32_t Constants::randomNumber1 = 0;
-int32_t Constants::randomNumber2 = 0;
-std::string Constants::PlayerPrefsLevelsUnLocked = "Levels";
-std::string Constants::RateUsPref = "RateUs";
-int32_t Constants::LevelCompleteCounter = 0;
-bool Constants::isLevelFailed = false;
-bool Constants::isLevelFailedTime = false;
-bool Constants::isLevelFailedHealth = false;
-bool Constants::isLevelCompleted = false;
-bool Constants::isLevelPaused = false;
-bool Constants::isLevelRevivePanel = false;
-bool Constants::isTutorailShowing = false;
+namespace {
+void addMember(engine::StateRegistry& s, const char* name, std::string& value) { s.addString(name, value); }
+void addMember(engine::StateRegistry& s, const char* name, int32_t& value) { s.addInt(name, value); }
+void addMember(engine::StateRegistry& s, const char* name, bool& value) { s.addBool(name, value); }
+}  // namespace
 
 void Constants::registerState(engine::StateRegistry& s) {
-    s.addString("Gold", Gold);
-    s.addString("Diamond", Diamond);
-    s.addString("Cash", Cash);
-    s.addString("Gem", Gem);
-    s.addString("Points", Points);
-    s.addString("Ammo", Ammo);
-    s.addString("Ammo0", Ammo0);
-    s.addString("Ammo1", Ammo1);
-    s.addString("MaxAmmo0", MaxAmmo0);
-    s.addString("MaxAmmo1", MaxAmmo1);
-    s.addString("Damage0", Damage0);
-    s.addString("Damage1", Damage1);
-    s.addString("Force0", Force0);
-    s.addString("Force1", Force1);
-    s.addString("Range0", Range0);
-    s.addString("Range1", Range1);
-    s.addString("BulletsToReload0", BulletsToReload0);
-    s.addString("BulletsToReload1", BulletsToReload1);
-    s.addString("BulletsPerClip0", BulletsPerClip0);
-    s.addString("BulletsPerClip1", BulletsPerClip1);
-    s.addString("WeaponOwned0", WeaponOwned0);
-    s.addString("WeaponOwned1", WeaponOwned1);
-    s.addString("WeaponOwned2", WeaponOwned2);
-    s.addString("SoundPref", SoundPref);
-
-    s.addString("LevelMode", LevelMode);
-    s.addInt("parkingsCount", parkingsCount);
-    s.addInt("deadCount", deadCount);
-    s.addInt("customerCount", customerCount);
-    s.addInt("servedCustomersCount", servedCustomersCount);
-    s.addInt("orderType", orderType);
-    s.addInt("starCount", starCount);
-    s.addInt("VehicleNumber", VehicleNumber);
-    s.addInt("WeaponNumber", WeaponNumber);
-    s.addInt("LevelNumber", LevelNumber);
-    s.addInt("randomNumber0", randomNumber0);
-    s.addInt("randomNumber1", randomNumber1);
-    s.addInt("randomNumber2", randomNumber2);
-    s.addString("PlayerPrefsLevelsUnLocked", PlayerPrefsLevelsUnLocked);
-    s.addString("RateUsPref", RateUsPref);
-    s.addInt("LevelCompleteCounter", LevelCompleteCounter);
-    s.addBool("isLevelFailed", isLevelFailed);
-    s.addBool("isLevelFailedTime", isLevelFailedTime);
-    s.addBool("isLevelFailedHealth", isLevelFailedHealth);
-    s.addBool("isLevelCompleted", isLevelCompleted);
-    s.addBool("isLevelPaused", isLevelPaused);
-    s.addBool("isLevelRevivePanel", isLevelRevivePanel);
-    s.addBool("isTutorailShowing", isTutorailShowing);
+#define TATTOO_REGISTER_CONSTANT(type, name, initial) addMember(s, #name, name);
+    TATTOO_CONSTANTS(TATTOO_REGISTER_CONSTANT)
+#undef TATTOO_REGISTER_CONSTANT
 }
