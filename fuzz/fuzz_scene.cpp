@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "game/game_registry.h"
 #include "platform/core/engine.h"
 #include "platform/register_engine.h"

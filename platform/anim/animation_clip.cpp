@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/hex_colour.h"
 #include "platform/log/log.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/hex_colour.h"
 
 namespace engine {
@@ -47,6 +49,94 @@ std::string unknownFieldMessage(std::string_view field, std::string_view owner, 
     std::string near = closestName(field, declared);
     if (!near.empty()) text += "; did you mean '" + near + "'?";
     return text;
+}
+
+void FieldCodec<bool>::read(const nlohmann::json& j, bool& out, LoadContext& ctx, const std::string& where) {
+    if (!j.is_boolean()) ctx.fail(where, "expected true or false, found " + jsonTypeName(j));
+    out = j.get<bool>();
+}
+
+void FieldCodec<int32_t>::read(const nlohmann::json& j, int32_t& out, LoadContext& ctx, const std::string& where) {
+    if (!j.is_number_integer()) ctx.fail(where, "expected an integer, found " + jsonTypeName(j));
+    auto v = j.get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) ctx.fail(where, "integer out of 32-bit range");
+    out = static_cast<int32_t>(v);
+}
+
+void FieldCodec<float>::read(const nlohmann::json& j, float& out, LoadContext& ctx, const std::string& where) {
+    if (!j.is_number()) ctx.fail(where, "expected a number, found " + jsonTypeName(j));
+    out = j.get<float>();
+}
+
+void FieldCodec<double>::read(const nlohmann::json& j, double& out, LoadContext& ctx, const std::string& where) {
+    if (!j.is_number()) ctx.fail(where, "expected a number, found " + jsonTypeName(j));
+    out = j.get<double>();
+}
+
+void FieldCodec<std::string>::read(const nlohmann::json& j, std::string& out, LoadContext& ctx, const std::string& where) {
+    if (!j.is_string()) ctx.fail(where, "expected a string, found " + jsonTypeName(j));
+    out = j.get<std::string>();
+}
+
+int64_t readEnumNumber(const nlohmann::json& j, LoadContext& ctx, const std::string& where) {
+    if (!j.is_number_integer()) ctx.fail(where, "expected an integer enumeration value, found " + jsonTypeName(j));
+    return j.get<int64_t>();
+}
+
+size_t readArraySize(const nlohmann::json& j, LoadContext& ctx, const std::string& where) {
+    if (!j.is_array()) ctx.fail(where, "expected an array, found " + jsonTypeName(j));
+    return j.size();
+}
+
+const nlohmann::json& arrayItem(const nlohmann::json& j, size_t index) { return j[index]; }
+
+void FieldCodec<Handle<GameObject>>::read(const nlohmann::json& j, Handle<GameObject>& out, LoadContext& ctx, const std::string& where) {
+    if (j.is_null()) {
+        out = nullptr;
+        return;
+    }
+    if (!j.is_string()) ctx.fail(where, "expected an object path, found " + jsonTypeName(j));
+    std::string path = j.get<std::string>();
+    ctx.defer([&out, path, where, &ctx] {
+        if (GameObject* o = ctx.findObject(path))
+            out = o;
+        else
+            ctx.report(where, "no object at \"" + path + "\"");
+    });
+}
+
+std::optional<ComponentPath> readComponentPath(const nlohmann::json& j, LoadContext& ctx, const std::string& where) {
+    if (j.is_null()) return std::nullopt;
+    ComponentPath ref;
+    if (j.is_string()) {
+        ref.path = j.get<std::string>();
+    } else if (j.is_object() && j.contains("path") && j["path"].is_string()) {
+        ref.path = j["path"].get<std::string>();
+        if (j.contains("index")) {
+            if (!j["index"].is_number_unsigned()) ctx.fail(where + ".index", "expected a non-negative integer");
+            ref.index = j["index"].get<size_t>();
+        }
+    } else {
+        ctx.fail(where, "expected a component reference (object path, or {\"path\", \"index\"}), found " + jsonTypeName(j));
+    }
+    return ref;
+}
+
+void readRecordFields(const nlohmann::json& j, void* out, const std::vector<FieldInfo>& fields, LoadContext& ctx,
+                      const std::string& where) {
+    if (!j.is_object()) ctx.fail(where, "expected an object, found " + jsonTypeName(j));
+    for (auto& [key, value] : j.items()) {
+        const FieldInfo* f = nullptr;
+        for (auto& fi : fields)
+            if (fi.name == key) f = &fi;
+        if (!f) {
+            std::vector<std::string_view> names;
+            for (auto& fi : fields) names.push_back(fi.name);
+            ctx.report(where + "." + key, unknownFieldMessage(key, "", names));
+            continue;
+        }
+        f->read(out, value, ctx, where + "." + key);
+    }
 }
 
 static float num(const nlohmann::json& j, LoadContext& ctx, const std::string& where) {

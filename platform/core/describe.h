@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
@@ -192,53 +193,46 @@ std::string closestName(std::string_view word, const std::vector<std::string_vie
 // "unknown field 'speeed' of SpriteAnimation; did you mean 'speed'?"; `owner` may be empty.
 std::string unknownFieldMessage(std::string_view field, std::string_view owner, const std::vector<std::string_view>& declared);
 
+// The plain types are read in describe.cpp, where the JSON library is whole.
 template <>
 struct FieldCodec<bool> {
-    static void read(const nlohmann::json& j, bool& out, LoadContext& ctx, const std::string& where) {
-        if (!j.is_boolean()) ctx.fail(where, "expected true or false, found " + jsonTypeName(j));
-        out = j.get<bool>();
-    }
+    static void read(const nlohmann::json& j, bool& out, LoadContext& ctx, const std::string& where);
 };
-
 template <>
 struct FieldCodec<int32_t> {
-    static void read(const nlohmann::json& j, int32_t& out, LoadContext& ctx, const std::string& where) {
-        if (!j.is_number_integer()) ctx.fail(where, "expected an integer, found " + jsonTypeName(j));
-        auto v = j.get<int64_t>();
-        if (v < INT32_MIN || v > INT32_MAX) ctx.fail(where, "integer out of 32-bit range");
-        out = static_cast<int32_t>(v);
-    }
+    static void read(const nlohmann::json& j, int32_t& out, LoadContext& ctx, const std::string& where);
 };
-
 template <>
 struct FieldCodec<float> {
-    static void read(const nlohmann::json& j, float& out, LoadContext& ctx, const std::string& where) {
-        if (!j.is_number()) ctx.fail(where, "expected a number, found " + jsonTypeName(j));
-        out = j.get<float>();
-    }
+    static void read(const nlohmann::json& j, float& out, LoadContext& ctx, const std::string& where);
 };
-
 template <>
 struct FieldCodec<double> {
-    static void read(const nlohmann::json& j, double& out, LoadContext& ctx, const std::string& where) {
-        if (!j.is_number()) ctx.fail(where, "expected a number, found " + jsonTypeName(j));
-        out = j.get<double>();
-    }
+    static void read(const nlohmann::json& j, double& out, LoadContext& ctx, const std::string& where);
 };
-
 template <>
 struct FieldCodec<std::string> {
-    static void read(const nlohmann::json& j, std::string& out, LoadContext& ctx, const std::string& where) {
-        if (!j.is_string()) ctx.fail(where, "expected a string, found " + jsonTypeName(j));
-        out = j.get<std::string>();
-    }
+    static void read(const nlohmann::json& j, std::string& out, LoadContext& ctx, const std::string& where);
 };
+
+// What the templates below read from the JSON value, written once in describe.cpp.
+int64_t readEnumNumber(const nlohmann::json& j, LoadContext& ctx, const std::string& where);
+size_t readArraySize(const nlohmann::json& j, LoadContext& ctx, const std::string& where);
+const nlohmann::json& arrayItem(const nlohmann::json& j, size_t index);
+struct ComponentPath {
+    std::string path;
+    size_t index = 0;
+};
+// Empty for null.
+std::optional<ComponentPath> readComponentPath(const nlohmann::json& j, LoadContext& ctx, const std::string& where);
+// Reads each member of an object through the field of its name; an unknown name is reported.
+void readRecordFields(const nlohmann::json& j, void* out, const std::vector<FieldInfo>& fields, LoadContext& ctx,
+                      const std::string& where);
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(const nlohmann::json& j, E& out, LoadContext& ctx, const std::string& where) {
-        if (!j.is_number_integer()) ctx.fail(where, "expected an integer enumeration value, found " + jsonTypeName(j));
-        out = static_cast<E>(j.get<int64_t>());
+        out = static_cast<E>(readEnumNumber(j, ctx, where));
     }
 };
 
@@ -258,30 +252,17 @@ struct FieldCodec<Color> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void read(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx, const std::string& where) {
-        if (!j.is_array()) ctx.fail(where, "expected an array, found " + jsonTypeName(j));
+        const size_t size = readArraySize(j, ctx, where);
         out.clear();
-        out.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(j[i], out[i], ctx, where + "[" + std::to_string(i) + "]");
+        out.resize(size);
+        for (size_t i = 0; i < size; ++i) FieldCodec<T>::read(arrayItem(j, i), out[i], ctx, where + "[" + std::to_string(i) + "]");
     }
 };
 
 // A reference to an object: its path from the scene root ("Canvas/Panels/Pause"), or null.
 template <>
 struct FieldCodec<Handle<GameObject>> {
-    static void read(const nlohmann::json& j, Handle<GameObject>& out, LoadContext& ctx, const std::string& where) {
-        if (j.is_null()) {
-            out = nullptr;
-            return;
-        }
-        if (!j.is_string()) ctx.fail(where, "expected an object path, found " + jsonTypeName(j));
-        std::string path = j.get<std::string>();
-        ctx.defer([&out, path, where, &ctx] {
-            if (GameObject* o = ctx.findObject(path))
-                out = o;
-            else
-                ctx.report(where, "no object at \"" + path + "\"");
-        });
-    }
+    static void read(const nlohmann::json& j, Handle<GameObject>& out, LoadContext& ctx, const std::string& where);
 };
 
 // A reference to a component: "path" (the first component of the field's
@@ -289,24 +270,12 @@ struct FieldCodec<Handle<GameObject>> {
 template <class T>
 struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void read(const nlohmann::json& j, Handle<T>& out, LoadContext& ctx, const std::string& where) {
-        if (j.is_null()) {
+        std::optional<ComponentPath> ref = readComponentPath(j, ctx, where);
+        if (!ref) {
             out = nullptr;
             return;
         }
-        std::string path;
-        size_t index = 0;
-        if (j.is_string()) {
-            path = j.get<std::string>();
-        } else if (j.is_object() && j.contains("path") && j["path"].is_string()) {
-            path = j["path"].get<std::string>();
-            if (j.contains("index")) {
-                if (!j["index"].is_number_unsigned()) ctx.fail(where + ".index", "expected a non-negative integer");
-                index = j["index"].get<size_t>();
-            }
-        } else {
-            ctx.fail(where, "expected a component reference (object path, or {\"path\", \"index\"}), found " + jsonTypeName(j));
-        }
-        ctx.defer([&out, path, index, where, &ctx] {
+        ctx.defer([&out, path = std::move(ref->path), index = ref->index, where, &ctx] {
             GameObject* o = ctx.findObject(path);
             if (!o) {
                 ctx.report(where, "no object at \"" + path + "\"");
@@ -325,24 +294,12 @@ template <class R>
     requires DescribedRecord<R>
 struct FieldCodec<R> {
     static void read(const nlohmann::json& j, R& out, LoadContext& ctx, const std::string& where) {
-        if (!j.is_object()) ctx.fail(where, "expected an object, found " + jsonTypeName(j));
         static const RecordDescribe<R> described = [] {
             RecordDescribe<R> d;
             R::describe(d);
             return d;
         }();
-        for (auto& [key, value] : j.items()) {
-            const FieldInfo* f = nullptr;
-            for (auto& fi : described.fields)
-                if (fi.name == key) f = &fi;
-            if (!f) {
-                std::vector<std::string_view> names;
-                for (auto& fi : described.fields) names.push_back(fi.name);
-                ctx.report(where + "." + key, unknownFieldMessage(key, "", names));
-                continue;
-            }
-            f->read(&out, value, ctx, where + "." + key);
-        }
+        readRecordFields(j, &out, described.fields, ctx, where);
     }
 };
 

@@ -2,9 +2,18 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
 
 namespace engine {
+
+void FieldCodec<Rect>::read(const nlohmann::json& j, Rect& out, LoadContext& ctx, const std::string& where) {
+    if (!j.is_array() || j.size() != 4) ctx.fail(where, "expected [x, y, width, height]");
+    for (int i = 0; i < 4; ++i)
+        if (!j[i].is_number()) ctx.fail(where + "[" + std::to_string(i) + "]", "expected a number");
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+}
 
 static Camera* findMainCamera(const GameObject& o) {
     if (o.destroyRequested() || !o.activeInHierarchy()) return nullptr;

@@ -53,11 +53,6 @@ public:
 namespace engine {
 template <>
 struct FieldCodec<Rect> {
-    static void read(const nlohmann::json& j, Rect& out, LoadContext& ctx, const std::string& where) {
-        if (!j.is_array() || j.size() != 4) ctx.fail(where, "expected [x, y, width, height]");
-        for (int i = 0; i < 4; ++i)
-            if (!j[i].is_number()) ctx.fail(where + "[" + std::to_string(i) + "]", "expected a number");
-        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
-    }
+    static void read(const nlohmann::json& j, Rect& out, LoadContext& ctx, const std::string& where);
 };
 }  // namespace engine

@@ -5,9 +5,44 @@
 #include <cstring>
 #include <limits>
 #include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/core/read_file.h"
 
 namespace engine {
+
+const nlohmann::json& AssetCache::noSettings() {
+    static const nlohmann::json none;
+    return none;
+}
+
+std::string AssetCache::keyOf(const char* type, const std::string& file, const nlohmann::json& settings) {
+    return std::string(type) + "|" + file + "|" + (settings.is_null() ? "" : settings.dump());
+}
+
+bool readAssetField(const nlohmann::json& j, LoadContext& ctx, const std::string& where,
+                    const std::function<void(const std::string& file, const nlohmann::json& settings)>& load) {
+    if (j.is_null()) return false;
+    std::string file;
+    nlohmann::json settings;
+    if (j.is_string()) {
+        file = j.get<std::string>();
+    } else if (j.is_object() && j.contains("file") && j["file"].is_string()) {
+        file = j["file"].get<std::string>();
+        settings = j;
+        settings.erase("file");
+        if (settings.empty()) settings = nullptr;
+    } else {
+        ctx.fail(where, "expected a file name or {\"file\": ...}, found " + jsonTypeName(j));
+    }
+    try {
+        load(file, settings);
+    } catch (const std::exception& e) {
+        ctx.fail(where, e.what());
+    }
+    return true;
+}
 
 std::string AssetCache::fullPath(const std::string& relative) const {
     if (relative.empty()) throw AssetError("empty asset file name");

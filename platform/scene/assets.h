@@ -6,7 +6,7 @@
 #include <string>
 #include <typeindex>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/describe.h"
 #include "platform/core/math.h"
@@ -23,8 +23,8 @@ public:
 
     // key: the file plus any settings that change the loaded asset.
     template <class A>
-    std::shared_ptr<const A> get(const std::string& file, const nlohmann::json& settings = nullptr) {
-        std::string key = std::string(typeid(A).name()) + "|" + file + "|" + (settings.is_null() ? "" : settings.dump());
+    std::shared_ptr<const A> get(const std::string& file, const nlohmann::json& settings = noSettings()) {
+        std::string key = keyOf(typeid(A).name(), file, settings);
         auto it = cache_.find(key);
         if (it != cache_.end()) return std::static_pointer_cast<const A>(it->second);
         std::shared_ptr<A> loaded = A::load(file, *this, settings);
@@ -32,8 +32,11 @@ public:
         return loaded;
     }
     size_t size() const { return cache_.size(); }
+    // A null value: no settings.
+    static const nlohmann::json& noSettings();
 
 private:
+    static std::string keyOf(const char* type, const std::string& file, const nlohmann::json& settings);
     std::string root_;
     std::map<std::string, std::shared_ptr<const void>> cache_;
 };
@@ -79,30 +82,18 @@ concept CachedAsset = requires(const std::string& f, AssetCache& c, const nlohma
 };
 
 // Asset fields: "sprites/studio/door.svg", or {"file": "...", ...settings}.
+// Reads the file and its settings and calls load with them, naming the field
+// in a load's error; false, without a call, for null.
+bool readAssetField(const nlohmann::json& j, LoadContext& ctx, const std::string& where,
+                    const std::function<void(const std::string& file, const nlohmann::json& settings)>& load);
+
 template <CachedAsset A>
 struct FieldCodec<std::shared_ptr<const A>> {
     static void read(const nlohmann::json& j, std::shared_ptr<const A>& out, LoadContext& ctx, const std::string& where) {
-        if (j.is_null()) {
-            out = nullptr;
-            return;
-        }
-        std::string file;
-        nlohmann::json settings;
-        if (j.is_string()) {
-            file = j.get<std::string>();
-        } else if (j.is_object() && j.contains("file") && j["file"].is_string()) {
-            file = j["file"].get<std::string>();
-            settings = j;
-            settings.erase("file");
-            if (settings.empty()) settings = nullptr;
-        } else {
-            ctx.fail(where, "expected a file name or {\"file\": ...}, found " + jsonTypeName(j));
-        }
-        try {
+        bool named = readAssetField(j, ctx, where, [&out, &ctx](const std::string& file, const nlohmann::json& settings) {
             out = ctx.assets().get<A>(file, settings);
-        } catch (const std::exception& e) {
-            ctx.fail(where, e.what());
-        }
+        });
+        if (!named) out = nullptr;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/scene/scene_manager.h"
 
+#include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/read_file.h"

@@ -2,6 +2,7 @@
 #include "ads/ads_script.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/ads/ads_fixture.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "game/game_registry.h"
 #include "components/sprite_animation.h"

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "game/game_registry.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scene_manager.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_clip.h"

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"

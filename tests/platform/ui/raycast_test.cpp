@@ -1,4 +1,7 @@
 #include "platform/ui/draw_list.h"
+
+#include <nlohmann/json.hpp>
+
 #include "tests/platform/ui/ui_fixture.h"
 
 using namespace uitest;

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "platform/register_engine.h"
 #include "platform/scene/scene_manager.h"
 #include "tests/platform/ui/ui_fixture.h"
