@@ -11,18 +11,27 @@ namespace engine {
 
 namespace {
 
-// The house cards: the game's own modes and shop, in the studio's palette.
-struct Card {
-    const char* title;
-    const char* line;
+// The house cards' colours, in the studio's palette, taken in turn; their words are scene data.
+struct Colours {
     Color back;
     Color accent;
 };
-constexpr Card kCards[] = {
-    {"Challenge mode", "Ten appointments, each with its own body part and style", {0.114f, 0.357f, 0.376f, 1}, {0.984f, 0.953f, 0.882f, 1}},
-    {"Free mode", "A new customer walks in every time", {0.48f, 0.20f, 0.16f, 1}, {0.984f, 0.86f, 0.55f, 1}},
-    {"The weapon shop", "Upgrade damage, range and clips with your cash", {0.17f, 0.14f, 0.22f, 1}, {0.93f, 0.62f, 0.33f, 1}},
+constexpr Colours kPalette[] = {
+    {{0.114f, 0.357f, 0.376f, 1}, {0.984f, 0.953f, 0.882f, 1}},
+    {{0.48f, 0.20f, 0.16f, 1}, {0.984f, 0.86f, 0.55f, 1}},
+    {{0.17f, 0.14f, 0.22f, 1}, {0.93f, 0.62f, 0.33f, 1}},
 };
+
+struct Card {
+    const HouseCard& words;
+    Color back;
+    Color accent;
+};
+
+Card cardOf(const AdNetwork& n, const AdNetwork::OnScreen& o) {
+    const Colours& c = kPalette[size_t(o.card) % std::size(kPalette)];
+    return {n.cards().at(size_t(o.card) % n.cards().size()), c.back, c.accent};
+}
 
 Quad quadOf(const Rect& r) { return {Vec2{r.x, r.y}, Vec2{r.x, r.y + r.height}, Vec2{r.x + r.width, r.y + r.height}, Vec2{r.x + r.width, r.y}}; }
 
@@ -43,8 +52,7 @@ void label(RenderBackend& b, const std::string& s, Vec2 centre, int pixels, floa
     b.drawTexturedQuad(t.id, quadOf({centre.x - w / 2, centre.y - h / 2, w, h}), UvRect{}, c);
 }
 
-void drawBanner(RenderBackend& b, const AdNetwork::OnScreen& o) {
-    const Card& card = kCards[o.card % 3];
+void drawBanner(RenderBackend& b, const AdNetwork::OnScreen& o, const Card& card) {
     const Rect& r = o.area;
     fill(b, r, card.back);
     const float edge = std::max(2.0f, r.height * 0.04f);
@@ -55,13 +63,16 @@ void drawBanner(RenderBackend& b, const AdNetwork::OnScreen& o) {
     fill(b, {r.x + edge, r.y + r.height - edge - mark, mark * 1.4f, mark}, card.accent);
     label(b, "Ad", {r.x + edge + mark * 0.7f, r.y + r.height - edge - mark / 2}, int(mark * 0.7f), mark * 1.3f, card.back, true);
     if (o.size == AdSize::SmartBanner) {
-        label(b, std::string(card.title) + "  -  " + card.line, r.center(), int(r.height * 0.42f), r.width * 0.8f, card.accent, true);
+        const std::string words = card.words.line.empty() ? card.words.title : card.words.title + "  -  " + card.words.line;
+        label(b, words, r.center(), int(r.height * 0.42f), r.width * 0.8f, card.accent, true);
     } else {
-        label(b, card.title, {r.center().x, r.y + r.height * 0.62f}, int(r.height * 0.13f), r.width * 0.85f, card.accent, true);
-        label(b, card.line, {r.center().x, r.y + r.height * 0.38f}, int(r.height * 0.065f), r.width * 0.9f, card.accent);
-        Rect play{r.x + r.width * 0.3f, r.y + r.height * 0.1f, r.width * 0.4f, r.height * 0.14f};
-        fill(b, play, card.accent);
-        label(b, "Play now", play.center(), int(play.height * 0.55f), play.width * 0.9f, card.back, true);
+        label(b, card.words.title, {r.center().x, r.y + r.height * 0.62f}, int(r.height * 0.13f), r.width * 0.85f, card.accent, true);
+        label(b, card.words.line, {r.center().x, r.y + r.height * 0.38f}, int(r.height * 0.065f), r.width * 0.9f, card.accent);
+        if (!card.words.link.empty()) {
+            Rect play{r.x + r.width * 0.3f, r.y + r.height * 0.1f, r.width * 0.4f, r.height * 0.14f};
+            fill(b, play, card.accent);
+            label(b, "Play now", play.center(), int(play.height * 0.55f), play.width * 0.9f, card.back, true);
+        }
     }
 }
 
@@ -79,8 +90,7 @@ void drawCloseControl(RenderBackend& b, const Rect& r, Color back, Color cross) 
     }
 }
 
-void drawFullScreen(RenderBackend& b, const AdNetwork::OnScreen& o) {
-    const Card& card = kCards[o.card % 3];
+void drawFullScreen(RenderBackend& b, const AdNetwork::OnScreen& o, const Card& card) {
     const Rect& r = o.area;
     const float H = r.height, W = r.width;
     fill(b, r, card.back);
@@ -88,8 +98,8 @@ void drawFullScreen(RenderBackend& b, const AdNetwork::OnScreen& o) {
     const bool video = o.format == AdFormat::Rewarded || o.format == AdFormat::RewardedInterstitial;
     std::string kind = o.format == AdFormat::AppOpen ? "Welcome back to the studio" : video ? "Rewarded video" : "From the studio";
     label(b, kind, {W / 2, H * 0.86f}, int(H * 0.045f), W * 0.6f, card.accent);
-    label(b, card.title, {W / 2, H * 0.62f}, int(H * 0.13f), W * 0.85f, card.accent, true);
-    label(b, card.line, {W / 2, H * 0.47f}, int(H * 0.055f), W * 0.85f, card.accent);
+    label(b, card.words.title, {W / 2, H * 0.62f}, int(H * 0.13f), W * 0.85f, card.accent, true);
+    label(b, card.words.line, {W / 2, H * 0.47f}, int(H * 0.055f), W * 0.85f, card.accent);
     if (video) {
         // The countdown: a bar that empties and the seconds left.
         Rect track{W * 0.2f, H * 0.28f, W * 0.6f, H * 0.035f};
@@ -105,10 +115,9 @@ void drawFullScreen(RenderBackend& b, const AdNetwork::OnScreen& o) {
             text = "Reward in " + std::to_string(left) + " s - closing now gives nothing";
         }
         label(b, text, {W / 2, H * 0.21f}, int(H * 0.04f), W * 0.8f, card.accent);
-    } else {
-        Rect play{W * 0.36f, H * 0.24f, W * 0.28f, H * 0.11f};
-        fill(b, play, card.accent);
-        label(b, "Play now", play.center(), int(play.height * 0.5f), play.width * 0.9f, card.back, true);
+    } else if (o.action.width > 0 && !card.words.link.empty()) {
+        fill(b, o.action, card.accent);
+        label(b, "Play now", o.action.center(), int(o.action.height * 0.5f), o.action.width * 0.9f, card.back, true);
     }
     label(b, "Ad", {W * 0.05f, H * 0.94f}, int(H * 0.035f), W * 0.1f, card.accent, true);
     drawCloseControl(b, o.close, {0, 0, 0, 0.55f}, {1, 1, 1, 1});
@@ -118,10 +127,11 @@ void drawFullScreen(RenderBackend& b, const AdNetwork::OnScreen& o) {
 
 void drawAdsOnScreen(const AdNetwork& network, RenderBackend& backend) {
     for (const AdNetwork::OnScreen& o : network.onScreen()) {
+        const Card card = cardOf(network, o);
         if (o.fullScreen)
-            drawFullScreen(backend, o);
+            drawFullScreen(backend, o, card);
         else
-            drawBanner(backend, o);
+            drawBanner(backend, o, card);
     }
 }
 

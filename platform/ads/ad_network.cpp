@@ -69,7 +69,6 @@ constexpr double kUnknownUnitSeconds = 0.2;
 constexpr int kNoFill = 3;
 constexpr int kUnknownUnit = 1;
 constexpr int kNotInitialised = 0;
-constexpr int kHouseCards = 3;
 }  // namespace
 
 AdNetwork::AdNetwork(Engine& engine) : engine_(engine), record_(engine.log(), "ad-requests.jsonl", "ads", "requests") {}
@@ -96,6 +95,15 @@ void AdNetwork::initialize(std::function<void()> onInitialized) {
         initWaiters_.clear();
         for (auto& w : waiters) w();
     });
+}
+
+void AdNetwork::setCards(std::vector<HouseCard> cards) {
+    if (!cards.empty()) cards_ = std::move(cards);
+}
+
+void AdNetwork::openLink(const std::string& link) {
+    if (link.empty()) return;
+    later([this, link] { onHouseAdOpened.fire(link); });
 }
 
 void AdNetwork::setUnit(const std::string& unit, AdUnitBehaviour behaviour) { units_[unit] = behaviour; }
@@ -292,7 +300,7 @@ void BannerView::destroy() {
 void AdNetwork::putUp(const std::shared_ptr<AdObject>& ad, double videoSeconds) {
     ad->state_ = AdObject::State::Showing;
     covering_ = ad;
-    coveringCard_ = nextCard_++ % kHouseCards;
+    coveringCard_ = int(size_t(nextCard_++) % cards_.size());
     rewardGranted_ = false;
     videoEndsAt_ = engine_.time().realTime() + videoSeconds;
     videoLength_ = videoSeconds;
@@ -376,6 +384,15 @@ bool AdNetwork::closeFullScreen() {
     return true;
 }
 
+bool AdNetwork::openFullScreen() {
+    if (!covering_ || onScreen().back().action.width <= 0) return false;
+    const std::string link = cardAt(coveringCard_).link;
+    if (link.empty()) return false;
+    takeDown(false);
+    openLink(link);  // after the closed event: the game hears of the close first
+    return true;
+}
+
 bool AdNetwork::watchToEnd() {
     if (!covering_ || (covering_->format() != AdFormat::Rewarded && covering_->format() != AdFormat::RewardedInterstitial)) return false;
     takeDown(true);
@@ -415,7 +432,8 @@ std::vector<AdNetwork::OnScreen> AdNetwork::onScreen() const {
             case AdPosition::Center: x = (W - px.x) / 2, y = (H - px.y) / 2; break;
         }
         o.area = {x, y, px.x, px.y};
-        o.card = int(std::hash<std::string>{}(b->unitId()) % kHouseCards);
+        o.action = o.area;
+        o.card = int(std::hash<std::string>{}(b->unitId()) % cards_.size());
         out.push_back(o);
     }
     if (covering_) {
@@ -430,6 +448,8 @@ std::vector<AdNetwork::OnScreen> AdNetwork::onScreen() const {
         o.videoSeconds = videoLength_;
         o.rewardEarned = rewardGranted_;
         o.card = coveringCard_;
+        const bool video = o.format == AdFormat::Rewarded || o.format == AdFormat::RewardedInterstitial;
+        if (!video) o.action = {W * 0.36f, H * 0.24f, W * 0.28f, H * 0.11f};
         out.push_back(o);
     }
     return out;
@@ -445,13 +465,19 @@ bool AdNetwork::takePointer(const PointerInput& p) {
     if (covering_) {
         if (p.action == PointerAction::Down) {
             auto shown = onScreen();
-            if (!shown.empty() && shown.back().close.contains(p.position)) closeFullScreen();
+            if (shown.back().close.contains(p.position))
+                closeFullScreen();
+            else if (shown.back().action.width > 0 && shown.back().action.contains(p.position))
+                openFullScreen();
         }
         return true;
     }
     if (p.action != PointerAction::Down) return false;
     for (const OnScreen& o : onScreen())
-        if (o.area.contains(p.position)) return true;
+        if (o.area.contains(p.position)) {
+            if (o.action.contains(p.position)) openLink(cardAt(o.card).link);
+            return true;
+        }
     return false;
 }
 

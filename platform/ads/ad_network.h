@@ -87,6 +87,17 @@ private:
 };
 
 class AdNetwork;
+template <class R>
+struct RecordDescribe;
+
+// One of the house network's cards: what an ad shows, and where a tap on it
+// leads (a name the game gives a meaning to; empty: nowhere).
+struct HouseCard {
+    std::string title;
+    std::string line;
+    std::string link;
+    static void describe(RecordDescribe<HouseCard>& d);  // scene data (HouseAdUnits)
+};
 
 // What one ad-unit id does on the house network: scene data (HouseAdUnits)
 // and script verbs set it. Unknown ids fail their loads, as on a real network.
@@ -230,6 +241,13 @@ public:
     // Null for an id the network does not know.
     std::optional<AdUnitBehaviour> unit(const std::string& unit) const;
 
+    // The cards the ads show, in turn (scene data); none set: one plain card.
+    void setCards(std::vector<HouseCard> cards);
+    const std::vector<HouseCard>& cards() const { return cards_; }
+    // A tap on an ad's card opens its link: a banner's at once, a full-screen
+    // ad's once it has closed. Heard on a later frame, on the game's thread.
+    AdEvent<const std::string&> onHouseAdOpened;
+
     // ad-requests.jsonl goes into this folder (appended, one JSON object a
     // line); empty: the lines are kept in memory only.
     void setRecordFolder(const std::string& folder) { record_.setFolder(folder); }
@@ -248,6 +266,7 @@ public:
         std::string unit;
         Rect area;         // screen pixels, origin lower left
         Rect close;        // the close control (full-screen ads)
+        Rect action;       // where a tap opens the card's link ("Play now"; a banner's whole area); empty: nowhere
         bool fullScreen = false;
         double secondsLeft = 0;   // rewarded: until the reward is granted
         double videoSeconds = 0;  // rewarded: the whole video
@@ -261,6 +280,9 @@ public:
     bool closeFullScreen();
     // A rewarded video on screen runs to its end: the reward is granted and the ad closes.
     bool watchToEnd();
+    // The player taps the card of the full-screen ad on screen: it closes and its link opens.
+    // False when no ad is up or its card leads nowhere.
+    bool openFullScreen();
     // Pointer input from the window or a script: true when it lands on an ad
     // (a full-screen ad takes every pointer; its close control closes it).
     bool takePointer(const PointerInput& pointer);
@@ -295,6 +317,8 @@ private:
     void grantReward(std::shared_ptr<AdObject> ad);
     void fireClosed(const std::shared_ptr<AdObject>& ad);
     AdError errorFor(const std::string& unit) const;
+    const HouseCard& cardAt(int index) const { return cards_.at(size_t(index) % cards_.size()); }
+    void openLink(const std::string& link);
     double videoSecondsOf(const std::string& unit) const;
 
     Engine& engine_;
@@ -320,6 +344,7 @@ private:
     double videoLength_ = 0;
     bool rewardGranted_ = false;
     bool pausedByAd_ = false;
+    std::vector<HouseCard> cards_{HouseCard{"House ad", "", ""}};
     int nextCard_ = 0;
     int coveringCard_ = 0;
 };

@@ -62,6 +62,9 @@ protected:
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool paused) {}
+    // On a component that survived a scene change: the old scene's objects
+    // have gone and the new scene's are not made yet.
+    virtual void onSceneChange() {}
 
 public:
     // Pointer events from the input dispatch (interface hits and collider

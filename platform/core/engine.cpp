@@ -383,6 +383,7 @@ void Engine::replaceScene(std::vector<std::unique_ptr<GameObject>> newRoots) {
     for (auto& r : roots_)
         if (!r->surviveSceneLoad()) requestDestroy(*r);
     destroyPending();
+    forEachLiveComponent([&](Component& c) { callSafely(c, "scene change", [&] { c.onSceneChange(); }); });
     std::vector<GameObject*> added;
     for (auto& r : newRoots) {
         added.push_back(r.get());

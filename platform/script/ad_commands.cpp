@@ -1,6 +1,8 @@
 #include "platform/script/ad_commands.h"
 
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
@@ -77,6 +79,10 @@ std::string AdCommands::run(const Command& c) {
             if (ads.watchToEnd()) return {};
             return ads.fullScreenAd() ? std::string("the ad on screen is an ") + adFormatName(ads.fullScreenAd()->format()) + ", not a rewarded one"
                                       : std::string("no rewarded video is on screen");
+        case K::AdsOpen:
+            if (ads.openFullScreen()) return {};
+            return ads.fullScreenAd() ? std::string("the ") + adFormatName(ads.fullScreenAd()->format()) + " on screen has no card to open"
+                                      : std::string("no full-screen ad is on screen");
         case K::AnalyticsAnswer:
             e_.services().analytics->setAnswer(c.flag ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
             return {};
@@ -84,6 +90,15 @@ std::string AdCommands::run(const Command& c) {
             const AdObject* up = ads.fullScreenAd();
             std::string seen = up ? adFormatName(up->format()) : "none";
             return seen == c.value ? std::string() : "the full-screen ad on screen: " + seen;
+        }
+        case K::ExpectBanners: {
+            std::vector<std::string> sizes;
+            for (const AdNetwork::OnScreen& o : ads.onScreen())
+                if (!o.fullScreen) sizes.push_back(adSizeName(o.size));
+            std::sort(sizes.begin(), sizes.end());
+            std::string seen;
+            for (const std::string& w : sizes) seen += (seen.empty() ? "" : " ") + w;
+            return seen == c.value ? std::string() : "the banners on screen: " + (seen.empty() ? std::string("none") : seen);
         }
         case K::ExpectAdRequest: return expectRecord(c, true);
         case K::ExpectEvent: return expectRecord(c, false);

@@ -9,7 +9,7 @@ class Engine;
 struct Command;
 
 // The scenario commands of the ad network and the analytics client: "ads
-// fill|fail|close|watch", "analytics", "expect ad", "expect ad-request(s)",
+// fill|fail|close|watch|open", "analytics", "expect ad", "expect banners", "expect ad-request(s)",
 // "expect event(s)". The request and event files of a kept save folder hold
 // earlier runs too; expectations look only at the lines of this run.
 class AdCommands {

@@ -195,8 +195,10 @@ Step ScriptPlayer::exec(const Command& c) {
         case K::AdsFail:
         case K::AdsClose:
         case K::AdsWatch:
+        case K::AdsOpen:
         case K::AnalyticsAnswer:
         case K::ExpectAd:
+        case K::ExpectBanners:
         case K::ExpectAdRequest:
         case K::ExpectEvent:
         case K::ExpectAdRequests:

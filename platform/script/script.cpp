@@ -1,5 +1,6 @@
 #include "platform/script/script.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -245,12 +246,26 @@ void finishAdRequest(const LineParser& p, const Tokens& t, const char*, Command&
     }
 }
 
+// The banners that must be on screen: their sizes in any order, or none; kept sorted in `value`.
+void finishBanners(const LineParser& p, const Tokens& t, const char* usage, Command& c) {
+    std::vector<std::string> sizes;
+    for (size_t k = 2; k < t.size(); ++k) {
+        const std::string& w = t[k].text;
+        if (w == "none" && t.size() == 3) return;
+        if (w != adSizeName(AdSize::SmartBanner) && w != adSizeName(AdSize::MediumRectangle))
+            p.fail("expect banners: unknown banner size \"" + w + "\" (smart_banner, medium_rectangle, or none alone); " + usage);
+        sizes.push_back(w);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    for (const std::string& w : sizes) c.value += (c.value.empty() ? "" : " ") + w;
+}
+
 constexpr Group kGroups[] = {
     {"pref", "pref set KEY N | pref del KEY | pref clear | pref flush", "unknown pref command"},
     {"state", "state set MEMBER VALUE", nullptr},
     {"pointer", "pointer down|move PATH | pointer down|move X Y | pointer up", "unknown pointer command"},
     {"expect", "expect log|active|pref|state|scene ...", "unknown expectation"},
-    {"ads", "ads fill|fail UNIT | ads close | ads watch", "unknown ads command"},
+    {"ads", "ads fill|fail UNIT | ads close | ads watch | ads open", "unknown ads command"},
 };
 
 // A group's words are listed, when one is unknown, in the order they stand here.
@@ -290,12 +305,14 @@ constexpr Syntax kSyntax[] = {
      finishAdRequest},
     {"expect", "ad-requests", K::ExpectAdRequests, "expect ad-requests N", 1, 1, {integer(0, INT32_MAX)}},
     {"expect", "ad", K::ExpectAd, "expect ad FORMAT|none", 1, 1, {adFormat(true)}},
+    {"expect", "banners", K::ExpectBanners, "expect banners SIZE...|none", 1, 2, {}, finishBanners},
     {"expect", "event", K::ExpectEvent, "expect event \"NAME\"", 1, 1, {text(&Command::name)}},
     {"expect", "events", K::ExpectEvents, "expect events N", 1, 1, {integer(0, INT32_MAX)}},
     {"ads", "fill", K::AdsFill, "ads fill|fail UNIT", 1, 1, {text(&Command::name)}},
     {"ads", "fail", K::AdsFail, "ads fill|fail UNIT", 1, 1, {text(&Command::name)}},
     {"ads", "close", K::AdsClose, "ads close", 0, 0},
     {"ads", "watch", K::AdsWatch, "ads watch", 0, 0},
+    {"ads", "open", K::AdsOpen, "ads open", 0, 0},
     {"analytics", nullptr, K::AnalyticsAnswer, "analytics available|unavailable", 1, 1, {choice("available", "unavailable")}},
     {"dump", nullptr, K::Dump, "dump [PATH]", 0, 1, {text(&Command::name)}},
     {"screenshot", nullptr, K::Screenshot, "screenshot FILE", 1, 1, {text(&Command::name)}},
@@ -396,7 +413,7 @@ bool Command::needsScene() const {
 
 bool Command::isExpectation() const {
     return kind == K::ExpectLog || kind == K::ExpectActive || kind == K::ExpectPref || kind == K::ExpectState || kind == K::ExpectScene ||
-           kind == K::ExpectAdRequest || kind == K::ExpectAdRequests || kind == K::ExpectAd || kind == K::ExpectEvent || kind == K::ExpectEvents;
+           kind == K::ExpectAdRequest || kind == K::ExpectAdRequests || kind == K::ExpectAd || kind == K::ExpectBanners || kind == K::ExpectEvent || kind == K::ExpectEvents;
 }
 
 Script parseScript(std::string_view text, const std::string& fileName) {

@@ -51,10 +51,12 @@ struct Command {
         AdsFail,           // ads fail UNIT
         AdsClose,          // ads close
         AdsWatch,          // ads watch
+        AdsOpen,           // ads open
         AnalyticsAnswer,   // analytics available|unavailable
         ExpectAdRequest,   // expect ad-request FORMAT UNIT [KEY=VALUE ...|none]
         ExpectAdRequests,  // expect ad-requests N
         ExpectAd,          // expect ad FORMAT|none
+        ExpectBanners,     // expect banners SIZE...|none
         ExpectEvent,       // expect event "NAME"
         ExpectEvents,      // expect events N
     };

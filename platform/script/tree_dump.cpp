@@ -1,5 +1,8 @@
 #include "platform/script/tree_dump.h"
 
+#include <cmath>
+
+#include "platform/ads/ad_network.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 
@@ -18,11 +21,25 @@ void dumpObject(const GameObject& o, int depth, std::string& out) {
         if (!child->destroyRequested()) dumpObject(*child, depth + 1, out);
 }
 
+// What the ad network has over the game, as the player sees it.
+std::string adsOnScreen(Engine& e) {
+    std::string out = "ads on screen:";
+    const AdNetwork* ads = e.services().ads.get();
+    std::vector<AdNetwork::OnScreen> shown = ads ? ads->onScreen() : std::vector<AdNetwork::OnScreen>{};
+    for (const AdNetwork::OnScreen& o : shown) {
+        const Rect& r = o.area;
+        auto px = [](float v) { return std::to_string(std::lround(v)); };
+        out += std::string(" ") + (o.fullScreen ? adFormatName(o.format) : adSizeName(o.size)) + " [" + px(r.x) + ", " + px(r.y) + "; " +
+               px(r.width) + " x " + px(r.height) + "]";
+    }
+    return out + (shown.empty() ? " none\n" : "\n");
+}
+
 }  // namespace
 
 std::string dumpTree(Engine& e, const std::string& path) {
     std::string out = "dump" + (path.empty() ? std::string() : " " + path) + ": scene " + e.scenes().activeName() + ", game time " +
-                      secondsText(e.time().gameTime()) + "\n";
+                      secondsText(e.time().gameTime()) + "\n" + adsOnScreen(e);
     if (path.empty()) {
         for (auto& r : e.roots())
             if (!r->destroyRequested()) dumpObject(*r, 0, out);

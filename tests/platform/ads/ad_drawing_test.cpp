@@ -17,6 +17,7 @@ struct AdDrawing : ::testing::Test {
 
     AdDrawing() {
         net.setUnit("fills", AdUnitBehaviour{true, 0.1, 4});
+        net.setCards({{"Machine Shop", "Tune your machines", "shop"}});
         net.initialize(nullptr);
         e.frame(0);
     }
@@ -56,6 +57,7 @@ TEST_F(AdDrawing, BannersAreDrawnInTheirPlacesAndNothingElse) {
     EXPECT_EQ(screen.topAt({100, 100}), nullptr) << "the game shows through elsewhere";
     EXPECT_EQ(screen.topAt({640, 360}), nullptr);
     EXPECT_TRUE(shows("Play now"));
+    EXPECT_TRUE(shows("Machine Shop")) << "the card's own words";
 }
 
 TEST_F(AdDrawing, AFullScreenAdCoversEverythingWithItsCloseControlOnTop) {

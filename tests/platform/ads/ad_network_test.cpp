@@ -145,6 +145,50 @@ TEST_F(Network, AFullScreenAdHoldsTheGameTakesEveryPointerAndClosesFromItsContro
     EXPECT_FALSE(ad->isLoaded()) << "an ad shows once";
 }
 
+// A tap on a card opens its link: a full-screen ad's once its close has been
+// heard, a banner's at once; a card without a link, and a video, lead nowhere.
+TEST_F(Network, ATapOnACardOpensItsLinkAfterTheAdHasClosed) {
+    net.setCards({{"Machine Shop", "Tune your machines", "shop"}, {"Quiet card", "", ""}});
+    ready();
+    std::vector<std::string> seen;
+    net.onHouseAdOpened.attach([&](const std::string& link) { seen.push_back("open " + link); });
+    auto first = net.createInterstitial("fills"), second = net.createInterstitial("fills");
+    auto video = net.createRewarded("fills");
+    for (auto& ad : {first, second}) ad->onAdClosed.attach([&] { seen.push_back("closed"); });
+    first->load(AdRequest{});
+    second->load(AdRequest{});
+    video->load(AdRequest{});
+    frames(31);
+
+    first->show();
+    auto shown = net.onScreen();
+    ASSERT_GT(shown.back().action.width, 0);
+    EXPECT_TRUE(net.takePointer(PointerInput{PointerAction::Down, shown.back().action.center()}));
+    EXPECT_FALSE(net.fullScreenAd()) << "the tap closes the ad";
+    EXPECT_TRUE(seen.empty()) << "never inside the tap";
+    frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"closed", "open shop"}));
+
+    second->show();  // the next card, which leads nowhere
+    EXPECT_FALSE(net.openFullScreen());
+    EXPECT_TRUE(net.fullScreenAd());
+    net.closeFullScreen();
+    video->show();
+    EXPECT_FALSE(net.openFullScreen()) << "a video has no card to open";
+    net.closeFullScreen();
+    frames(2);
+
+    seen.clear();
+    net.setCards({{"Your tattoos", "", "gallery"}});
+    auto banner = net.createBanner("fills", AdSize::MediumRectangle, AdPosition::BottomRight);
+    banner->load(AdRequest{});
+    frames(31);
+    EXPECT_TRUE(net.takePointer(PointerInput{PointerAction::Down, net.onScreen().at(0).area.center()}));
+    EXPECT_TRUE(seen.empty());
+    frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"open gallery"})) << "a banner stays up and its card opens on the next frame";
+}
+
 TEST_F(Network, TheBackKeyClosesAFullScreenAdAndNeverReachesTheGame) {
     ready();
     auto ad = net.createInterstitial("fills");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/scene/scene_manager.h"
 #include "tests/support/recorder.h"
 
 using engine::Engine;
@@ -209,6 +210,34 @@ TEST_F(Lifecycle, GetComponentFollowsComponentsAddedAndDestroyed) {
     e.requestDestroy(second);
     e.frame(0);
     EXPECT_EQ(o.getComponent<Recorder>(), nullptr);
+}
+
+// Hears the scene changes it survives.
+class SceneListener : public engine::Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+
+protected:
+    void onSceneChange() override { journal->push_back(std::string("keeper.scene") + (engine().find("new") ? " with new" : "")); }
+};
+
+TEST_F(Lifecycle, ASurvivorHearsTheSceneChangeBetweenTheOldSceneAndTheNew) {
+    auto& keeper = e.createObject("keeper");
+    keeper.setSurviveSceneLoad(true);
+    keeper.addComponent<SceneListener>().journal = &journal;
+    auto load = [&](const char* label) {
+        const std::string name = label;
+        const nlohmann::json scene = nlohmann::json::parse(R"({"objects": [{"name": ")" + name + R"(", "components": [{"type": "Recorder", "label": ")" + name + R"("}]}]})");
+        e.scenes().loadFromJson(scene, label, std::string("scenes/") + label + ".json");
+        for (auto& r : e.roots())
+            if (auto* rec = r->getComponent<Recorder>()) rec->journal = &journal;
+    };
+    load("old");
+    e.frame(0);
+    journal.clear();
+    load("new");
+    EXPECT_EQ(journal, (std::vector<std::string>{"old.disable", "old.destroy", "keeper.scene"}))
+        << "the old scene has gone before the survivor hears, and the new one is not made yet";
 }
 
 }  // namespace

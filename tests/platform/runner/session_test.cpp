@@ -290,6 +290,7 @@ TEST_F(SessionTest, DumpShowsTheTreeWithActiveAndEnabledFlags) {
     ASSERT_EQ(run("dump\n"), kExitOk) << err;
     EXPECT_EQ(out,
               "dump: scene Room, game time 0.000\n"
+              "ads on screen: none\n"
               "Host [active]\n"
               "  + Speaker enabled\n"
               "  + BoxCollider2D enabled\n"

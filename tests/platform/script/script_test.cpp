@@ -83,6 +83,8 @@ TEST(Script, ProblemsNameTheFileAndLine) {
         {"expect ad-request banana x", "s.script:1: unknown ad format \"banana\""},
         {"expect ad-request banner x npa", "s.script:1: expect ad-request: expected KEY=VALUE or none"},
         {"expect ad video", "s.script:1: unknown ad format \"video\""},
+        {"expect banners big", "s.script:1: expect banners: unknown banner size \"big\""},
+        {"expect banners none smart_banner", "s.script:1: expect banners: unknown banner size \"none\""},
     };
     for (const Case& c : cases) {
         try {
@@ -98,9 +100,14 @@ TEST(Script, AdVerbsAndExpectationsOnTheRequestAndEventFiles) {
     engine::Script s = parseScript(
         "ads fail house-a\nads close\nads watch\nanalytics unavailable\n"
         "expect ad-request interstitial house-a npa=1 \"x=a b\"\nexpect ad-request app_open house-b none\n"
-        "expect ad-request banner house-c\nexpect ad-requests 3\nexpect ad none\nexpect event \"Game Play Level Number   1\"\n",
+        "expect ad-request banner house-c\nexpect ad-requests 3\nexpect ad none\nexpect event \"Game Play Level Number   1\"\n"
+        "ads open\nexpect banners smart_banner medium_rectangle\nexpect banners none\n",
         "s.script");
-    ASSERT_EQ(s.commands.size(), 10u);
+    ASSERT_EQ(s.commands.size(), 13u);
+    EXPECT_EQ(s.commands[10].kind, Command::Kind::AdsOpen);
+    EXPECT_EQ(s.commands[11].value, "medium_rectangle smart_banner") << "in one order, however written";
+    EXPECT_TRUE(s.commands[12].isExpectation());
+    EXPECT_EQ(s.commands[12].value, "");
     EXPECT_EQ(s.commands[0].kind, Command::Kind::AdsFail);
     EXPECT_FALSE(s.commands[0].needsScene()) << "the unit can be set before the scene loads";
     EXPECT_EQ(s.commands[0].name, "house-a");
