@@ -178,7 +178,11 @@ void AdsManagerWrapper::HideLoading() {
     if (ADLoadingScrren) ADLoadingScrren->setActive(false);
 }
 
-void AdsManagerWrapper::reShowBanner() { ShowSmartBanner(); }
+// Only for the interstitial that asked for it, on the screen where it closed:
+// a later interstitial without it, or a new screen, keeps the banner down.
+void AdsManagerWrapper::reShowBanner() {
+    if (isBannerAfter && closedInScene_ == sceneChanges_) ShowSmartBanner();
+}
 
 void AdsManagerWrapper::HandleOnAdFailed() {
     if (rotate(InterStiitalCount, interStitialadUnitId)) LoadInterstitial();
@@ -189,6 +193,7 @@ void AdsManagerWrapper::HandleOnAdClosed() {
     invoke("HideLoading", 0.5);
     InterStiitalCount = 0;
     LoadInterstitial();
+    closedInScene_ = sceneChanges_;
     if (isBannerAfter) invoke("reShowBanner", 1);
 }
 
@@ -418,6 +423,9 @@ void AdsManagerWrapper::AppOpenShowAd() {
     if (AppopenView) {
         AdLoading = false;
         AppopenView->show();
+        // Like every full-screen ad this component puts up: the return to the
+        // game that its close brings is not a new visit.
+        if (client().fullScreenAd() == AppopenView.get()) AdShown = true;
     }
     if (!AdLoading) {
         AppOpenCount = 0;
@@ -435,9 +443,17 @@ void AdsManagerWrapper::ShowAppOpen() {
 void AdsManagerWrapper::onApplicationPause(bool paused) {
     if (paused) return;
     if (!InitSucceded) return;
-    if (!AdShown && isDealayCompleteForAds()) {
+    const bool skip = AdShown;
+    AdShown = false;
+    // An app-open shown here sets AdShown again, so closing it offers no second one.
+    if (!skip && isDealayCompleteForAds()) {
         AppOpenShowAd();
         setTime1ForAds();
     }
-    AdShown = false;
+}
+
+void AdsManagerWrapper::onSceneChange() {
+    ++sceneChanges_;
+    if (bannerView) bannerView->hide();
+    if (RectbannerView) RectbannerView->hide();
 }

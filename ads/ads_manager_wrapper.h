@@ -117,6 +117,8 @@ protected:
     void onCreate() override;
     void onUpdate() override;
     void onApplicationPause(bool paused) override;
+    // Banners belong to the screen that asked for them: a scene change takes them down.
+    void onSceneChange() override;
 
 private:
     void LoadRewarded();
@@ -156,5 +158,9 @@ private:
     bool isRewarded = false;
     bool rewardedInterstitialLoaded = false;
     bool AdLoading = false;
+    // Scene changes so far, and the one the last closed interstitial closed in:
+    // its smart banner comes back on that screen only.
+    int32_t sceneChanges_ = 0;
+    int32_t closedInScene_ = -1;
     engine::AdEvent<const engine::AdError&>::Id rewardFailedId_ = 0;
 };

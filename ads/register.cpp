@@ -1,6 +1,7 @@
 #include "ads/ads_manager_wrapper.h"
 #include "ads/ads_script.h"
 #include "ads/fb_analytics.h"
+#include "ads/house_ad_links.h"
 #include "ads/rewarded_revive.h"
 #include "game/game_registry.h"
 #include "platform/core/registry.h"
@@ -10,4 +11,5 @@ void registerAdsComponents(engine::ComponentRegistry& registry) {
     registry.add<FbAnalytics>("FbAnalytics");
     registry.add<AdsScript>("AdsScript");
     registry.add<RewardedRevive>("RewardedRevive");
+    registry.add<HouseAdLinks>("HouseAdLinks");
 }

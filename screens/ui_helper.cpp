@@ -236,7 +236,10 @@ void UIHelper::Pause() {
     setTimeScale(0);
 }
 
+// The pause panel's rectangle banner goes with it, however the player resumes
+// (Escape comes here too); leaving the scene takes it down in the ad manager.
 void UIHelper::Resume() {
+    if (adManagerPresent()) AdsManagerWrapper::Instance->HideRectBanner();
     playButtonSounds();
     setTimeScale(1);
     PlayGpMusic();

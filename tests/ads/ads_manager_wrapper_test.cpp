@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/engine.h"
+#include "platform/scene/scene_manager.h"
 #include "tests/ads/ads_fixture.h"
 
 namespace {
@@ -183,6 +185,30 @@ TEST_F(AdsManager, AResumeOffersAnAppOpenAdOnlyMoreThanThirtySecondsAfterTheLast
     EXPECT_FALSE(net.fullScreenAd()) << "the offer was stamped again";
 }
 
+// The close of an app-open ad shown on resume is itself a return to the game:
+// kept up past the thirty seconds, it must not bring a second one at once.
+TEST_F(AdsManager, AnAppOpenShownOnResumeIsNotFollowedByAnotherWhenItCloses) {
+    build();
+    initialized();
+    seconds(1);
+    e.setApplicationPaused(true);
+    e.setApplicationPaused(false);
+    ASSERT_TRUE(net.fullScreenAd());
+    EXPECT_TRUE(ads->AdShown);
+    frames(1);
+    ASSERT_TRUE(e.applicationPaused()) << "the game is paused behind the ad";
+    seconds(1);  // the next app-open is ready
+    e.frame(31);  // the player looks at it for more than thirty seconds
+    net.closeFullScreen();
+    frames(2);
+    EXPECT_FALSE(e.applicationPaused());
+    EXPECT_FALSE(net.fullScreenAd()) << "no second app-open";
+    EXPECT_FALSE(ads->AdShown) << "that resume used the flag up";
+    e.setApplicationPaused(true);
+    e.setApplicationPaused(false);
+    EXPECT_TRUE(net.fullScreenAd()) << "the next real return more than thirty seconds on offers one again";
+}
+
 TEST_F(AdsManager, ShowAppOpenWhileTheFirstLoadIsUnderWayShowsTheLoadingScreenAndNoAd) {
     net.setUnit("open-a", engine::AdUnitBehaviour{true, 10, 5});
     build();
@@ -343,6 +369,39 @@ TEST_F(AdsManager, AdsScriptBringsTheRectangleAndAnInterstitialAndTakesTheRectan
     EXPECT_TRUE(ads->rectBannerView()->onScreen()) << "2.05 s after the panel appeared";
     panel.setActive(false);
     EXPECT_FALSE(ads->rectBannerView()->wantsShown());
+}
+
+// Banners belong to the screen that asked for them.
+TEST_F(AdsManager, ASceneChangeTakesEveryBannerDownAndTheBannerAfterAnInterstitialComesBackOnlyWhereItClosed) {
+    build();
+    initialized();
+    ads->ShowSmartBanner();
+    ads->ShowRectBanner_Without_intl();
+    ASSERT_EQ(net.onScreen().size(), 2u);
+    e.scenes().loadFromJson(nlohmann::json{{"objects", nlohmann::json::array()}}, "Next", "scenes/Next.json");
+    EXPECT_TRUE(net.onScreen().empty()) << "a scene change takes both banners down";
+
+    struct Case {
+        const char* name;
+        bool changeScene;      // the player leaves within the second after the close
+        bool laterWithout;     // a later interstitial asks for no banner
+        bool bannerBack;
+    };
+    for (const Case c : {Case{"stays", false, false, true}, Case{"leaves", true, false, false}, Case{"another ad", false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        ads->ShowInterstitial(true);
+        seconds(1.05);
+        ASSERT_TRUE(net.closeFullScreen());
+        seconds(0.5);
+        if (c.changeScene) e.scenes().loadFromJson(nlohmann::json{{"objects", nlohmann::json::array()}}, "Next", "scenes/Next.json");
+        if (c.laterWithout) ads->ShowInterstitial(false);
+        seconds(0.6);
+        EXPECT_EQ(ads->smartBannerView()->onScreen(), c.bannerBack);
+        seconds(2);
+        if (net.fullScreenAd()) net.closeFullScreen();
+        seconds(2);
+        ads->HideSmartBanner();
+    }
 }
 
 }  // namespace

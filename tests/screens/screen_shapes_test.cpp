@@ -1,6 +1,8 @@
 // Every screen of the game at the window and phone shapes it runs on: each
 // control the player can press is drawn wholly inside the screen's safe area,
-// clear of the smart banner, and is what a tap at its centre hits.
+// clear of the smart banner, and is what a tap at its centre hits; the
+// controls of what the player has opened are clear of every banner on screen
+// (the pause panel's rectangle too).
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,8 @@
 #include "platform/ui/draw_list.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
+#include "ads/ads_manager_wrapper.h"
+#include "screens/ui_helper.h"
 #include "state/constants.h"
 #include "tests/gameplay/level_fixture.h"
 #if TATTOO_HAVE_SDL
@@ -67,7 +71,33 @@ struct ScreenCase {
     std::vector<const char*> hide = {};  // made inactive first: what the game closes before showing them
     bool ads = false;  // online, opened after the start-up screen, whose ad manager shows the menus' banner
     std::vector<std::pair<const char*, const char*>> texts = {};  // labels the game fills in as it runs, with their longest words
+    std::function<void(Engine&)> then = nullptr;  // what the player does next, once the screen has opened
 };
+
+// The player closes any full-screen ad as it comes up, until the loading screen around it has gone.
+void playPastTheAds(Engine& e, double seconds) {
+    for (int i = 0; i < int(seconds * 60); ++i) {
+        if (e.services().ads->fullScreenAd()) e.services().ads->closeFullScreen();
+        e.frame(1.0 / 60);
+    }
+}
+
+// The studio's own interstitial has come and gone, and the player pauses the level.
+void pauseTheLevel(Engine& e) {
+    playPastTheAds(e, 3);
+    ASSERT_TRUE(UIHelper::Instance);
+    UIHelper::Instance->Pause();
+    e.frame(1.0 / 60);
+    bool up = false;
+    for (const auto& b : e.services().ads->onScreen()) up = up || b.size == engine::AdSize::MediumRectangle;
+    EXPECT_TRUE(up) << "the pause panel's rectangle is up, or this case checks nothing";
+}
+
+// Back from the menu's Play: its interstitial brings the smart banner back over the level selection.
+void menuBannerBack(Engine&) {
+    ASSERT_TRUE(AdsManagerWrapper::Instance);
+    AdsManagerWrapper::Instance->ShowSmartBanner();
+}
 
 void setAll(Engine& e, const std::vector<const char*>& paths, bool active) {
     for (const char* p : paths) {
@@ -87,7 +117,7 @@ std::vector<ScreenCase> keyScreens() {
         {"main menu exit", "MainMenu", {"Canvas/ExitPanel"}, {}, true},
         {"main menu start over", "MainMenu", {"Canvas/ResetPanel"}, {}, true},
         {"main menu ad question", "MainMenu", {"Canvas/TermsPanel"}, {}, true},
-        {"level selection", "LevelSelection", {"Canvas/Back", "Canvas/Levels", "Canvas/Modes"}, {}, true},  // open levels lie over the padlocked ones
+        {"level selection", "LevelSelection", {"Canvas/Back", "Canvas/Levels", "Canvas/Modes"}, {}, true, {}, menuBannerBack},  // open levels lie over the padlocked ones
         {"level selection locked", "LevelSelection", {"Canvas/LockedDialog"}, {}, true},
         {"studio conversation", "GamePlay", {"Canvas/PauseButton", "Canvas/Conversation", "Canvas/Conversation/Dialogue/Panel/Next", "Canvas/Conversation/Dialogue/Panel/Skip"}, {"Canvas/ObjectivePanel"}},
         {"studio designs",
@@ -103,6 +133,7 @@ std::vector<ScreenCase> keyScreens() {
         {"studio register", "GamePlay", {"Canvas/Register"}, {"Canvas/ObjectivePanel"}},
         {"objective", "GamePlay", {"Canvas/ObjectivePanel"}},
         {"pause", "GamePlay", {"Canvas/PausePanel"}, {"Canvas/ObjectivePanel"}},
+        {"pause with its banner", "GamePlay", {"Canvas/PausePanel"}, {"Canvas/ObjectivePanel"}, true, {}, pauseTheLevel},
         {"success", "GamePlay", {"Canvas/SuccessPanel"}, {"Canvas/ObjectivePanel"}},
         {"failure", "GamePlay", {"Canvas/FailPanel", "Canvas/FailPanel/Card/WatchVideo"}, {"Canvas/ObjectivePanel"}},
         {"rating", "GamePlay", {"Canvas/RatePanel"}, {"Canvas/ObjectivePanel"}},
@@ -184,6 +215,8 @@ struct ShapedGame {
             if (!o || !o->getComponent<engine::Text>()) throw std::runtime_error(std::string("no label ") + path);
             o->getComponent<engine::Text>()->setText(words);
         }
+        if (c.then) c.then(e);
+        if (::testing::Test::HasFatalFailure()) return;
         steps(60);  // slides and pops finish
         drawer.drawFrame(e);
     }
@@ -222,12 +255,15 @@ struct ShapedGame {
         ASSERT_TRUE(r.has_value()) << where << ": " << pathOf(o) << " has no place on screen";
         EXPECT_TRUE(inside(*r, safe)) << where << ": " << pathOf(o) << " at " << str(*r) << " is not inside the safe area " << str(safe);
         auto* control = o.getComponent<engine::Selectable>();
+        bool reachable = opened.empty();
+        for (GameObject* p : opened) reachable = reachable || isUnder(&o, *p);
+        // What lies under an opened panel's shade cannot be reached anyway; the smart banner must clear it all the same.
         for (const auto& b : e.services().ads->onScreen()) {
-            if (b.fullScreen || b.size != engine::AdSize::SmartBanner) continue;
-            EXPECT_FALSE(overlap(*r, b.area)) << where << ": " << pathOf(o) << " at " << str(*r) << " lies under the banner at " << str(b.area);
+            if (b.fullScreen || (b.size != engine::AdSize::SmartBanner && !reachable)) continue;
+            EXPECT_FALSE(overlap(*r, b.area)) << where << ": " << pathOf(o) << " at " << str(*r) << " lies under the " << engine::adSizeName(b.size)
+                                              << " banner at " << str(b.area);
         }
-        bool onTop = opened.empty() && control && control->interactable;
-        for (GameObject* p : opened) onTop = onTop || (isUnder(&o, *p) && control && control->interactable);
+        const bool onTop = reachable && control && control->interactable;
         if (!onTop || !tapChecks) return;
         engine::Graphic* hit = list.raycast(r->center());
         EXPECT_TRUE(hit && isUnder(&hit->gameObject(), o))
