@@ -1,5 +1,8 @@
 #include "screens/level_selection_manager.h"
 
+#include "ads/ads_manager_wrapper.h"
+#include "platform/ads/ad_network.h"
+
 #include "tests/screens/screen_fixture.h"
 
 namespace {
@@ -112,6 +115,43 @@ TEST_F(Selection, ALevelOrAModeOpensTheStudio) {
         EXPECT_EQ(Constants::LevelNumber, 5) << "a mode keeps the level chosen last";
         EXPECT_EQ(audio->plays, plays) << "modes play no sound";
         EXPECT_EQ(scene(), "GamePlay");
+    }
+}
+
+// With the ad manager the start-up screen leaves: a level is entered behind an
+// interstitial (online only), a play mode without one.
+TEST_F(Selection, ALevelIsEnteredBehindAnInterstitialAndAModeWithoutOne) {
+    engine::AdNetwork& net = *e.services().ads;
+    net.setUnit("inter", engine::AdUnitBehaviour{true, 0.25, 5});
+    engine::GameObject& holder = e.createObject("AdsManager");
+    auto& ads = holder.addComponent<AdsManagerWrapper>();
+    ads.interStitialadUnitId = {"inter"};
+    ads.initialize(true);
+    seconds(3);
+    ASSERT_TRUE(ads.InitSucceded);
+
+    const struct {
+        const char* name;
+        void (LevelSelectionManager::*pick)();
+        bool online, interstitial;
+    } cases[] = {{"straight to the level", &LevelSelectionManager::LoadLevelAfterDelay, true, false},
+                 {"a level chosen", nullptr, true, true},
+                 {"a level chosen offline", nullptr, false, false},
+                 {"free play", &LevelSelectionManager::FreeMode, true, false},
+                 {"challenge", &LevelSelectionManager::ChallengeMode, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e.services().network = std::make_unique<engine::FixedNetworkCheck>(c.online);
+        show();
+        if (c.pick)
+            (selection->*c.pick)();
+        else
+            selection->SelectLevel(1);
+        seconds(1.1);
+        EXPECT_EQ(scene(), "GamePlay");
+        EXPECT_EQ(net.fullScreenAd() != nullptr, c.interstitial);
+        if (net.fullScreenAd()) net.closeFullScreen();
+        seconds(2);
     }
 }
 
