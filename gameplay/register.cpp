@@ -2,6 +2,7 @@
 #include "gameplay/appointment_book.h"
 #include "gameplay/dialogue_manager.h"
 #include "gameplay/blood_particle_fade.h"
+#include "gameplay/customer_lines.h"
 #include "gameplay/pain_face.h"
 #include "gameplay/pierced_tatto.h"
 #include "gameplay/selected_level_customers.h"
@@ -12,6 +13,7 @@ void registerGameplayComponents(engine::ComponentRegistry& registry) {
     registry.add<SelectedLevelCustomers>("SelectedLevelCustomers");
     registry.add<AppointmentBook>("AppointmentBook");
     registry.add<BloodParticleFade>("BloodParticleFade");
+    registry.add<CustomerLines>("CustomerLines");
     registry.add<PiercedTatto>("PiercedTatto");
     registry.add<PainFace>("PainFace");
     registry.add<TattooKeeper>("TattooKeeper");

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "game/game_registry.h"
+#include "gameplay/customer_lines.h"
 #include "gameplay/dialogue_manager.h"
+#include "gameplay/selected_level_customers.h"
 #include "platform/core/engine.h"
+#include "state/constants.h"
 
 using namespace Vantorel::DialogueScript;
 using engine::GameObject;
@@ -13,6 +16,7 @@ namespace {
 // Next and Skip buttons, and a count of completion events.
 struct Talk : ::testing::Test {
     engine::Engine e;
+    GameObject* conversation = nullptr;  // what the director shows; the display is its child
     GameObject* holder = nullptr;
     GameObject* ui = nullptr;
     DialogueManager* talk = nullptr;
@@ -26,7 +30,8 @@ struct Talk : ::testing::Test {
         ui->setActive(false);
         next = &ui->createChild("Next").addComponent<engine::Button>();
         skip = &ui->createChild("Skip").addComponent<engine::Button>();
-        holder = &e.createObject("Dialogue");
+        conversation = &e.createObject("Conversation");
+        holder = &conversation->createChild("Dialogue");
         holder->setActive(false);
         talk = &holder->addComponent<DialogueManager>();
         talk->ConversationUI = ui;
@@ -177,6 +182,83 @@ TEST(DialogueSpeakerNames, EnumerationNamesAndNumbers) {
     EXPECT_EQ(nameOf(ConversationMembersEnum::Brannic), "Brannic");
     EXPECT_EQ(nameOf(ConversationMembersEnum::Tuvio), "Tuvio");
     EXPECT_EQ(nameOf(ConversationMembersEnum(7)), "7");
+}
+
+// The conversation as the studio has it: the director's customer kind picks
+// the lines, handed to the display as the director shows the conversation.
+struct KindTalk : Talk {
+    SelectedLevelCustomers* director = nullptr;
+    CustomerLines* lines = nullptr;
+
+    KindTalk() {
+        Constants::LevelMode = "None";  // a director that walks nobody in
+        director = &e.createObject("Director").addComponent<SelectedLevelCustomers>();
+        e.frame(0.02);
+        conversation->setActive(false);
+        holder->setActive(true);
+        lines = &conversation->addComponent<CustomerLines>();
+        lines->talk = talk;
+        speaker("Oskel", {{"welcome", Tuvio}, {"sit down", Tuvio}});
+        speaker("Tuvio", {{"hello", Oskel}});
+        KindLines shy{"shy", {{"Oskel", {{Tuvio, "first time?"}, {Tuvio, "sit tight"}}}, {"Tuvio", {{Oskel, "yes..."}, {Oskel, "a bit scared"}}}}};
+        KindLines regular{"regular", {{"Tuvio", {{Oskel, "the usual!"}}}}};
+        lines->kinds = {shy, regular};
+    }
+    void showConversation() {
+        conversation->setActive(true);
+        e.frame(0.02);
+    }
+    // Every line until the talk ends by itself.
+    std::vector<std::string> wholeTalk() {
+        std::vector<std::string> said{line()};
+        for (int press = 0; press < 20 && holder->activeSelf(); ++press) {
+            next->click();
+            if (holder->activeSelf()) said.push_back(line());
+        }
+        return said;
+    }
+};
+
+struct KindCase {
+    int32_t kind;
+    std::vector<std::string> said;
+};
+void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind " << c.kind; }
+
+struct KindTalkCases : KindTalk, ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(KindTalkCases, EachKindSaysItsOwnLinesByTheDisplaysRules) {
+    director->customerNumber = GetParam().kind;
+    showConversation();
+    EXPECT_EQ(wholeTalk(), GetParam().said);
+    EXPECT_EQ(completed, 1) << "ended by itself, once";
+    EXPECT_FALSE(ui->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindTalkCases,
+                         ::testing::Values(KindCase{0, {"first time?", "yes...", "sit tight", "a bit scared"}},  // then Oskel has nothing left
+                                           KindCase{1, {"welcome", "the usual!", "sit down"}},  // only the customer's lines are the kind's own
+                                           KindCase{2, {"welcome", "hello", "sit down"}},       // no entry: the display's own lines
+                                           KindCase{-1, {"welcome", "hello", "sit down"}}));
+
+TEST_F(KindTalk, ShownAgainItGoesOnWithTheNextUnreadLine) {
+    director->customerNumber = 0;
+    showConversation();
+    next->click();
+    ASSERT_EQ(line(), "yes...");
+    conversation->setActive(false);  // the director's time for the talk is up
+    showConversation();
+    EXPECT_EQ(line(), "sit tight") << "the counters go on; the lines are not started again";
+}
+
+TEST_F(KindTalk, LinesForASpeakerWhoIsNotInTheConversationChangeNothing) {
+    lines->kinds[0].speakers.push_back({"Brannic", {{Oskel, "hi"}}});
+    director->customerNumber = 0;
+    showConversation();
+    bool reported = false;
+    for (const auto& entry : e.log().recent()) reported = reported || (entry.level == engine::LogEntry::Level::Error && entry.text.find("\"Brannic\"") != std::string::npos);
+    EXPECT_TRUE(reported) << "the scene's mistake is named in the log";
+    EXPECT_EQ(line(), "welcome") << "the display keeps its own lines";
 }
 
 }  // namespace

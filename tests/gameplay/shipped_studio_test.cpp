@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/game_registry.h"
 #include "gameplay/appointment_book.h"
@@ -18,6 +20,7 @@
 #include "platform/render/scene_drawer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/services.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
 #include "screens/ui_helper.h"
@@ -245,6 +248,71 @@ TEST(ShippedStudioTest, TheCustomerWincesMoreAsThePainRises) {
     }
     EXPECT_EQ(seen, (std::set<std::string>{"sprites/customers/kind2_dialog.svg", "sprites/customers/kind2_wince.svg", "sprites/customers/kind2_grimace.svg",
                                            "sprites/customers/kind2_agony.svg"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Every line of the shipped conversation with kind `kind` in the studio, as
+// (speaker's bubble, text), pressing Next until it ends by itself.
+std::vector<std::pair<std::string, std::string>> wholeTalk(ShippedStudio& s) {
+    const std::string panel = "Canvas/Conversation/Dialogue/Panel/";
+    std::vector<std::pair<std::string, std::string>> said;
+    auto shown = [&] {
+        for (const char* who : {"Oskel", "Brannic", "Tuvio"})
+            if (s.at(panel + who + "Bubble").activeInHierarchy()) said.emplace_back(who, s.at(panel + who + "Bubble/Text").getComponent<engine::Text>()->text);
+    };
+    shown();
+    for (int press = 0; press < 40 && s.at("Canvas/Conversation/Dialogue").activeSelf(); ++press) {
+        s.at(panel + "Next").getComponent<engine::Button>()->click();
+        s.frames(1);
+        shown();
+    }
+    return said;
+}
+
+// The five customers each talk in their own way, and the staff answer them;
+// the display still runs the talk to its end by itself.
+TEST(ShippedStudioTest, EachCustomerKindHasItsOwnConversation) {
+    std::set<std::string> openers, customerLines;
+    size_t customerLinesSaid = 0;
+    for (int32_t kind = 0; kind < 5; ++kind) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        ShippedStudio s("None");
+        s.director->customerNumber = kind;
+        s.at("Canvas/Conversation").setActive(true);  // as the director's StartConversation does
+        s.frames(1);
+        const auto said = wholeTalk(s);
+        ASSERT_GE(said.size(), 6u);
+        EXPECT_FALSE(s.at("Canvas/Conversation/Dialogue").activeSelf()) << "the talk ended by itself";
+        EXPECT_FALSE(s.at("Canvas/Conversation/Dialogue/Panel").activeSelf());
+        openers.insert(said.front().second);
+        for (const auto& [who, text] : said) {
+            EXPECT_FALSE(text.empty()) << who;
+            if (who == "Tuvio") customerLines.insert(text), ++customerLinesSaid;
+        }
+    }
+    EXPECT_EQ(openers.size(), 5u) << "each customer is greeted in their own way";
+    EXPECT_EQ(customerLines.size(), customerLinesSaid) << "no customer says another's line";
+}
+
+// In free play the talk that opens 12 s in is the drawn customer's own.
+TEST(ShippedStudioTest, TheDrawnCustomerSaysTheirOwnLines) {
+    std::map<int32_t, std::string> answerOf;
+    for (uint64_t seed = 1; answerOf.size() < 4 && seed < 40; ++seed) {
+        ShippedStudio s("FreeMode", seed);
+        const int32_t kind = s.director->customerNumber;
+        if (answerOf.count(kind)) continue;
+        s.seconds(12.5);
+        ASSERT_TRUE(s.at("Canvas/Conversation/Dialogue/Panel").activeInHierarchy()) << "the talk is up";
+        s.at("Canvas/Conversation/Dialogue/Panel/Next").getComponent<engine::Button>()->click();
+        ASSERT_TRUE(s.at("Canvas/Conversation/Dialogue/Panel/TuvioBubble").activeInHierarchy()) << "the customer answers";
+        answerOf[kind] = s.at("Canvas/Conversation/Dialogue/Panel/TuvioBubble/Text").getComponent<engine::Text>()->text;
+    }
+    std::set<std::string> answers;
+    for (const auto& [kind, text] : answerOf) answers.insert(text);
+    EXPECT_EQ(answers.size(), 4u) << "the four kinds free play draws answer in four ways";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "game/game_registry.h"
 #include "components/ui_drag_object.h"
+#include "gameplay/customer_lines.h"
 #include "platform/ads/ad_network.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
@@ -306,8 +307,8 @@ std::optional<Rect> insideFrame(const GameObject& o) {
 
 // Every label on screen, measured with the fonts the game draws with: its
 // letters fit its own rectangle, and the picture it sits on (a pill, a card)
-// when its parent has one.
-void expectTextFits(ShapedGame& game, engine::SdlRenderer& fonts, const std::string& where) {
+// when its parent has one. With `only`, the labels under that object alone.
+void expectTextFits(ShapedGame& game, engine::SdlRenderer& fonts, const std::string& where, GameObject* only = nullptr) {
     std::function<void(GameObject&)> visit = [&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         auto* text = o.getComponent<engine::Text>();
@@ -357,7 +358,10 @@ void expectTextFits(ShapedGame& game, engine::SdlRenderer& fonts, const std::str
         }
         for (auto& child : o.children()) visit(*child);
     };
-    for (auto& root : game.e.roots()) visit(*root);
+    if (only)
+        visit(*only);
+    else
+        for (auto& root : game.e.roots()) visit(*root);
 }
 
 TEST_P(ScreenShapes, KeyScreensKeepEveryLabelInItsBox) {
@@ -373,6 +377,32 @@ TEST_P(ScreenShapes, KeyScreensKeepEveryLabelInItsBox) {
         if (HasFatalFailure()) return;
         expectTextFits(game, *fonts, where);
     }
+}
+
+// What each customer kind and the staff say fits the speaker's bubble.
+TEST_P(ScreenShapes, EveryCustomersLinesFitTheirBubbles) {
+    engine::Log log;
+    std::string why;
+    auto fonts = engine::SdlRenderer::createOffscreen(16, 16, &log, &why);
+    ASSERT_NE(fonts, nullptr) << why;
+    ShapedGame game(GetParam());
+    game.open({"studio conversation", "GamePlay", {"Canvas/Conversation"}, {"Canvas/ObjectivePanel"}});
+    if (HasFatalFailure()) return;
+    const auto* kinds = game.e.find("Canvas/Conversation")->getComponent<CustomerLines>();
+    ASSERT_NE(kinds, nullptr);
+    size_t lines = 0;
+    for (size_t k = 0; k < kinds->kinds.size(); ++k)
+        for (const SpeakerLines& speaker : kinds->kinds[k].speakers) {
+            GameObject* bubble = game.e.find("Canvas/Conversation/Dialogue/Panel/" + speaker.speaker + "Bubble");
+            ASSERT_NE(bubble, nullptr) << speaker.speaker;
+            bubble->setActive(true);
+            for (const auto& line : speaker.lines) {
+                bubble->findChild("Text")->getComponent<engine::Text>()->setText(line.member_Dialogue_Text);
+                expectTextFits(game, *fonts, std::string(GetParam().name) + ", kind " + std::to_string(k), bubble);
+                ++lines;
+            }
+        }
+    EXPECT_GT(lines, 0u);
 }
 #endif
 
