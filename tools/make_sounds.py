@@ -5,7 +5,7 @@
 
 All sounds are synthesised here: 16-bit mono PCM at 22050 Hz. Noise comes from
 seeded generators, so running it twice gives the same files byte for byte.
-Loops (machine.wav, music_gameplay.wav) are mixed into a circular buffer, so
+Loops (machine.wav, music_gameplay.wav, video_tune.wav) are mixed into a circular buffer, so
 the tails of the last notes fall into the start and the loop point is seamless.
 """
 import math
@@ -273,6 +273,61 @@ def failure():
     return fade_edges(normalise(x, 0.5))
 
 
+def startup():
+    """The studio's door chime as the start-up screen comes up: ding-dong."""
+    x = buf(1.3)
+    for t, nm in ((0.0, "E5"), (0.38, "C5")):
+        add_tone(x, t, 0.85, note_hz(nm), 0.5, BELL, attack=0.003, decay=0.38, release=0.08)
+        add_tone(x, t, 0.5, note_hz(nm) * 2, 0.08, ((1, 1.0),), attack=0.003, decay=0.15, release=0.05)
+    return fade_edges(normalise(x, 0.45), 2, 40)
+
+
+def loading():
+    """A soft rising shimmer while a loading screen is up."""
+    x = buf(0.7)
+    add_tone(x, 0, 0.55, 330, 0.3, ((1, 1.0), (2, 0.25)), attack=0.12, decay=0.4, release=0.12, glide_to=660)
+    for k, nm in enumerate(("C6", "E6", "G6", "C7")):
+        add_tone(x, 0.08 + 0.09 * k, 0.25, note_hz(nm), 0.12, BELL, attack=0.002, decay=0.1, release=0.05)
+    return fade_edges(normalise(x, 0.3), 5, 40)
+
+
+def customer():
+    """The customer's pleased "mm-hm!" as their pop-up shows: two hummed notes, up."""
+    x = buf(0.45)
+    hum = ((1, 1.0), (2, 0.45), (3, 0.2), (4, 0.08))
+    add_tone(x, 0.0, 0.13, note_hz("G4"), 0.5, hum, attack=0.02, release=0.03, vibrato=0.01, vib_rate=7)
+    add_tone(x, 0.16, 0.2, note_hz("C5"), 0.5, hum, attack=0.02, release=0.08, vibrato=0.012, vib_rate=7,
+             glide_to=note_hz("D5"))
+    x = lowpass(x, 0.3)
+    return fade_edges(normalise(x, 0.4), 2, 30)
+
+
+def video_tune():
+    """Four seconds of a light marimba loop under the reward video (90 bpm, C major)."""
+    beat = 60 / 90.0
+    N = int(6 * beat * RATE)
+    x = [0.0] * N
+    mallet = ((1, 1.0), (4, 0.25), (10, 0.05))
+    pattern = [("C5", 0), ("E5", 0.5), ("G5", 1), ("E5", 1.5), ("A5", 2), ("G5", 2.5), ("E5", 3),
+               ("D5", 3.5), ("F5", 4), ("E5", 4.5), ("D5", 5), ("G4", 5.5)]
+    for nm, b in pattern:
+        add_tone(x, b * beat, 0.3, note_hz(nm), 0.35, mallet, attack=0.002, decay=0.11, release=0.05, loop=True)
+    for b, nm in ((0, "C3"), (2, "A2"), (4, "F2")):
+        add_tone(x, b * beat, 2 * beat - 0.05, note_hz(nm), 0.22, ((1, 1.0), (2, 0.3)), attack=0.01, decay=0.5,
+                 release=0.1, loop=True)
+    return normalise(x, 0.35)
+
+
+def revive():
+    """The level comes back after the video: a quick bright rise."""
+    x = buf(0.9)
+    for k, nm in enumerate(("C5", "E5", "G5", "C6", "E6")):
+        add_tone(x, 0.06 * k, 0.5, note_hz(nm), 0.35, BELL, attack=0.002, decay=0.2, release=0.06)
+    add_tone(x, 0.3, 0.45, note_hz("C6"), 0.2, ((1, 1.0), (2, 0.3)), attack=0.02, decay=0.3, release=0.1,
+             vibrato=0.004)
+    return fade_edges(normalise(x, 0.45), 2, 40)
+
+
 # ---------------------------------------------------------------- music
 def music():
     """32 s loop at 120 bpm: 16 bars, two bars per chord, in F major.
@@ -340,7 +395,9 @@ def main():
     for name, fn in (("tap.wav", tap), ("click.wav", click), ("popup.wav", popup), ("machine.wav", machine),
                      ("sanitize.wav", sanitize), ("complete.wav", complete), ("success.wav", success),
                      ("failure.wav", failure), ("music_gameplay.wav", music),
-                     ("star_0.wav", lambda: star(0)), ("star_1.wav", lambda: star(1)), ("star_2.wav", lambda: star(2))):
+                     ("star_0.wav", lambda: star(0)), ("star_1.wav", lambda: star(1)), ("star_2.wav", lambda: star(2)),
+                     ("startup.wav", startup), ("loading.wav", loading), ("customer.wav", customer),
+                     ("video_tune.wav", video_tune), ("revive.wav", revive)):
         total += write(name, fn())
     print("total %.2f MB" % (total / 1048576.0))
 

@@ -51,10 +51,9 @@ void AudioSource::forgetFinishedVoices() {
 }
 
 void AudioSource::onEnable() {
-    if (playOnAwake && !awakeDone_) {
-        awakeDone_ = true;
-        play();
-    }
+    bool awake = false;
+    if (playOnAwake && !awakeDone_) awake = awakeDone_ = true;
+    if (awake || playOnEnable) play();
 }
 
 void AudioSource::onDisable() {

@@ -16,7 +16,8 @@ namespace engine {
 class AudioSource : public Component {
 public:
     AudioClipRef clip;
-    bool playOnAwake = false;  // plays the first time the source is enabled
+    bool playOnAwake = false;   // plays the first time the source is enabled
+    bool playOnEnable = false;  // plays each time it is enabled: a panel's sound as it shows
     bool loop = false;
     float volume = 1;
     bool mute = false;
@@ -31,6 +32,7 @@ public:
     static void describe(Describe<AudioSource>& d) {
         d.field("clip", &AudioSource::clip)
             .field("playOnAwake", &AudioSource::playOnAwake)
+            .field("playOnEnable", &AudioSource::playOnEnable)
             .field("loop", &AudioSource::loop)
             .field("volume", &AudioSource::volume)
             .field("mute", &AudioSource::mute)

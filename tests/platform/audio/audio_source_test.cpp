@@ -199,3 +199,21 @@ TEST_F(AudioTest, PlayOnAwakeStartsOnTheFirstEnableOnly) {
     o.setActive(true);
     EXPECT_FALSE(s.isPlaying());
 }
+
+TEST_F(AudioTest, PlayOnEnableStartsEachTimeTheSourceShows) {
+    useRecordingDevice();
+    GameObject& panel = e.createObject("panel");
+    panel.setActive(false);
+    AudioSource& s = panel.createChild("sound").addComponent<AudioSource>();
+    s.clip = tick;
+    s.playOnEnable = true;
+    for (int shown = 1; shown <= 2; ++shown) {
+        panel.setActive(true);
+        EXPECT_TRUE(s.isPlaying()) << "shown " << shown;
+        panel.setActive(false);
+        EXPECT_FALSE(s.isPlaying()) << "stopped with the panel";
+    }
+    size_t plays = 0;
+    for (const auto& c : device->calls) plays += c.what == "play";
+    EXPECT_EQ(plays, 2u);
+}
