@@ -2,15 +2,27 @@
 
 #include "ads/ads_manager_wrapper.h"
 #include "gameplay/pierced_tatto.h"
+#include "platform/ads/ad_network.h"
 #include "platform/core/engine.h"
 #include "screens/ui_helper.h"
 #include "state/constants.h"
 
+bool RewardedRevive::videoUp() const { return engine().services().ads && engine().services().ads->fullScreenAd(); }
+
 void RewardedRevive::onUpdate() {
+    // The tune ends with the video, however it ended (watched, closed early).
+    if (tunePlaying_ && !videoUp()) stopTune();
     if (!watchButton) return;
     AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get();
     const bool ready = ads && ads->IsRewardedVideoAvailable() && !Constants::isLevelCompleted;
     if (watchButton->activeSelf() != ready) watchButton->setActive(ready);
+}
+
+void RewardedRevive::onDisable() { stopTune(); }
+
+void RewardedRevive::stopTune() {
+    if (tunePlaying_ && videoTune) videoTune->stop();
+    tunePlaying_ = false;
 }
 
 void RewardedRevive::WatchVideoToContinue() {
@@ -22,6 +34,10 @@ void RewardedRevive::WatchVideoToContinue() {
     ads->ShowRewardedVideo([self] {
         if (self) self->Revive();
     });
+    if (videoTune && videoUp()) {
+        videoTune->play();
+        tunePlaying_ = true;
+    }
 }
 
 void RewardedRevive::Revive() {
@@ -30,6 +46,7 @@ void RewardedRevive::Revive() {
     if (ui->failPopUp) ui->failPopUp->setActive(false);
     Constants::isLevelFailed = false;
     ui->PlayGpMusic();
+    if (audioSource && revived) audioSource->playOneShot(revived);
     // The machine is there once the inking has begun, which is when a level can fail.
     if (PiercedTatto::Instance) ui->ReviveGame();
 }

@@ -89,7 +89,7 @@ void drawOver(engine::image::PngImage& dst, const engine::PixelBuffer& src, floa
 
 }  // namespace
 
-bool TattooKeeper::compose(engine::image::PngImage& out, std::string& bodyPart, std::string& why) {
+bool TattooKeeper::compose(engine::image::PngImage& out, std::string& bodyPart, std::string& why, engine::image::PngImage* bare) {
     out = {};
     engine::PaintCanvas* page = canvas.get();
     if (!page || !page->currentPage() || !page->pixels() || page->pixels()->width < 1 || page->pixels()->height < 1) {
@@ -119,6 +119,7 @@ bool TattooKeeper::compose(engine::image::PngImage& out, std::string& bodyPart, 
         out.rgba.resize(size_t(width) * size_t(height) * 4);
         for (size_t i = 0; i < out.rgba.size(); i += 4) std::copy(kSkin, kSkin + 4, out.rgba.begin() + std::ptrdiff_t(i));
     }
+    if (bare) *bare = out;
     const engine::PixelBuffer& pixels = *page->pixels();
     const float h = pageHeight * float(height);
     const float w = h * float(pixels.width) / float(pixels.height);
@@ -129,12 +130,14 @@ bool TattooKeeper::compose(engine::image::PngImage& out, std::string& bodyPart, 
 void TattooKeeper::KeepTattoo() {
     if (kept_) return;
     kept_ = true;
-    engine::image::PngImage picture;
+    engine::image::PngImage picture, bare;
     std::string bodyPart, why;
-    if (!compose(picture, bodyPart, why)) {
+    if (!compose(picture, bodyPart, why, &bare)) {
         engine().log().write("The tattoo was not kept: " + why);
         return;
     }
+    before_ = std::make_shared<const engine::image::PngImage>(std::move(bare));
+    after_ = std::make_shared<const engine::image::PngImage>(std::move(picture));
     KeptTattoo details;
     details.level = Constants::LevelNumber;
     details.mode = Constants::LevelMode;
@@ -145,7 +148,7 @@ void TattooKeeper::KeepTattoo() {
         if (AppointmentBook* book = appointments.get()) details.title = book->calledTitle();
     TattooGallery gallery(engine().saveFiles(), engine().log());
     gallery.load();
-    if (auto kept = gallery.keep(picture, details, why))
+    if (auto kept = gallery.keep(*after_, details, why))
         engine().log().write("Kept the tattoo in the gallery: " + std::string(TattooGallery::kFolder) + "/" + kept->file);
     else
         engine().log().error("The tattoo was not kept: " + why);

@@ -3,6 +3,7 @@
 #include "gameplay/appointment_book.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/component.h"
 #include "platform/core/describe.h"
@@ -30,7 +31,13 @@ public:
     void KeepTattoo();
 
     // The picture KeepTattoo keeps; false and why when there is no painted page.
-    bool compose(engine::image::PngImage& out, std::string& bodyPart, std::string& why);
+    // With `bare`, also the close-up as it was before the tattoo.
+    bool compose(engine::image::PngImage& out, std::string& bodyPart, std::string& why, engine::image::PngImage* bare = nullptr);
+
+    // What KeepTattoo composed, for the finish's before and after (null
+    // until it has run with a painted page): the bare close-up and the tattoo on it.
+    std::shared_ptr<const engine::image::PngImage> before() const { return before_; }
+    std::shared_ptr<const engine::image::PngImage> after() const { return after_; }
 
     static void describe(engine::Describe<TattooKeeper>& d) {
         d.field("canvas", &TattooKeeper::canvas)
@@ -44,4 +51,5 @@ public:
 
 private:
     bool kept_ = false;
+    std::shared_ptr<const engine::image::PngImage> before_, after_;
 };

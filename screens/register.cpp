@@ -6,6 +6,7 @@
 #include "screens/main_menu_manager.h"
 #include "screens/sound_toggle.h"
 #include "screens/success_moment.h"
+#include "screens/tattoo_reveal.h"
 #include "screens/ui_helper.h"
 #include "screens/user_consent_manager.h"
 
@@ -18,4 +19,5 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
     registry.add<SoundToggle>("SoundToggle");
     registry.add<KeepClearOfBanners>("KeepClearOfBanners");
     registry.add<SuccessMoment>("SuccessMoment");
+    registry.add<TattooReveal>("TattooReveal");
 }

@@ -23,6 +23,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/raw_image.h"
+#include "screens/tattoo_reveal.h"
 #include "screens/ui_helper.h"
 #include "state/constants.h"
 #include "tests/gameplay/level_fixture.h"
@@ -313,6 +315,75 @@ TEST(ShippedStudioTest, TheDrawnCustomerSaysTheirOwnLines) {
     std::set<std::string> answers;
     for (const auto& [kind, text] : answerOf) answers.insert(text);
     EXPECT_EQ(answers.size(), 4u) << "the four kinds free play draws answer in four ways";
+}
+
+}  // namespace
+
+namespace {
+
+bool overlaps(const Rect& a, const Rect& b) { return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height; }
+
+// The finish shows the tattoo before and after: once the stars are in, the
+// bare body part and beside it the close-up wiped to the coloured tattoo,
+// clear of the success card, its buttons and the customer's line.
+TEST(ShippedStudioTest, TheFinishRevealsTheTattooBeforeAndAfter) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{844, 390}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        ShippedStudio s("None");
+        s.e.services().screen->setResolution(w, h, false);
+        SelectedLevelCustomers& d = *s.director;
+        d.currentBodyPart = 6;
+        s.at("Canvas/ObjectivePanel").setActive(false);
+        s.at("GameCanvas/BodySelectionPanel").setActive(true);
+        d.BodyParts.at(6)->setActive(true);
+        d.OnClickDragTattoOn(20);
+        s.seconds(1);
+        d.HandSnitizerOffPaintOnDelay();  // the colouring page opens on the design
+        s.frames(3);
+        UIHelper::Instance->levelCompleteFunction();
+        GameObject& reveal = s.at("Canvas/SuccessPanel/Reveal/Card");
+        const auto* tattooReveal = s.at("Canvas/SuccessPanel/Reveal").getComponent<TattooReveal>();
+        ASSERT_NE(tattooReveal, nullptr);
+        s.seconds(1);
+        EXPECT_FALSE(reveal.activeSelf()) << "the stars come first";
+        s.seconds(1);
+        EXPECT_GT(reveal.transform.localScale.x, 0.9f) << "shown once the stars are in";
+        const auto before = s.at("Canvas/SuccessPanel/Reveal/Card/Before").getComponent<engine::RawImage>()->buffer;
+        const auto after = s.at("Canvas/SuccessPanel/Reveal/Card/After").getComponent<engine::RawImage>()->buffer;
+        ASSERT_TRUE(before && after);
+        EXPECT_LT(tattooReveal->wiped(), 1) << "still wiping";
+        s.seconds(1.5);
+        EXPECT_FLOAT_EQ(tattooReveal->wiped(), 1);
+        EXPECT_FALSE(s.at("Canvas/SuccessPanel/Reveal/Card/After/WipeLine").activeSelf()) << "the line leaves with the wipe done";
+        // After is the tattoo the keeper kept, at the reveal's size; before is the same close-up bare.
+        ASSERT_EQ(before->rgba.size(), after->rgba.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < before->rgba.size(); i += 4)
+            if (std::abs(int(before->rgba[i]) - int(after->rgba[i])) + std::abs(int(before->rgba[i + 1]) - int(after->rgba[i + 1])) > 60) ++differing;
+        EXPECT_GT(differing, before->rgba.size() / 4 / 100) << "the tattoo shows on the after picture only";
+        EXPECT_LT(differing, before->rgba.size() / 4 / 2) << "on the same body part";
+        // Clear of what the player presses and reads.
+        auto revealRect = engine::screenRect(reveal);
+        ASSERT_TRUE(revealRect.has_value());
+        EXPECT_GE(revealRect->x, 0);
+        EXPECT_LE(revealRect->x + revealRect->width, float(w));
+        EXPECT_LE(revealRect->y + revealRect->height, float(h));
+        for (const char* part : {"Canvas/SuccessPanel/Card", "Canvas/SuccessPanel/Customer"}) {
+            auto r = engine::screenRect(s.at(part));
+            ASSERT_TRUE(r.has_value());
+            EXPECT_FALSE(overlaps(*revealRect, *r)) << part << " at " << str(*r) << " under the reveal at " << str(*revealRect);
+        }
+    }
+}
+
+TEST(ShippedStudioTest, WithoutAPaintedPageTheRevealStaysAway) {
+    ShippedStudio s("None");
+    s.at("Canvas/ObjectivePanel").setActive(false);
+    UIHelper::Instance->levelCompleteFunction();
+    s.seconds(4);
+    EXPECT_FALSE(s.at("Canvas/SuccessPanel/Reveal/Card").activeSelf());
+    EXPECT_EQ(s.at("Canvas/SuccessPanel/Reveal").getComponent<TattooReveal>()->wiped(), -1);
+    for (const engine::LogEntry& entry : s.e.log().recent()) EXPECT_NE(entry.level, engine::LogEntry::Level::Error) << entry.text;
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ std::vector<ScreenCase> keyScreens() {
         {"objective", "GamePlay", {"Canvas/ObjectivePanel"}},
         {"pause", "GamePlay", {"Canvas/PausePanel"}, {"Canvas/ObjectivePanel"}},
         {"pause with its banner", "GamePlay", {"Canvas/PausePanel"}, {"Canvas/ObjectivePanel"}, true, {}, pauseTheLevel},
-        {"success", "GamePlay", {"Canvas/SuccessPanel"}, {"Canvas/ObjectivePanel"}},
+        {"success", "GamePlay", {"Canvas/SuccessPanel", "Canvas/SuccessPanel/Reveal/Card"}, {"Canvas/ObjectivePanel"}},
         {"failure", "GamePlay", {"Canvas/FailPanel", "Canvas/FailPanel/Card/WatchVideo"}, {"Canvas/ObjectivePanel"}},
         {"rating", "GamePlay", {"Canvas/RatePanel"}, {"Canvas/ObjectivePanel"}},
         {"shop", "WeaponShop", {}},
