@@ -9,26 +9,29 @@
 namespace {
 
 // `src` shrunk into a w x h buffer: each pixel the average of the source
-// pixels under it, weighted by alpha so clear edges do not darken.
+// pixels under it, weighted by alpha so clear edges do not darken. Whole
+// numbers throughout: it runs on a frame of the success moment.
 void shrink(const engine::image::PngImage& src, int w, int h, std::vector<uint8_t>& out) {
     out.assign(size_t(w) * size_t(h) * 4, 0);
+    std::vector<int> xs(size_t(w) + 1);
+    for (int x = 0; x <= w; ++x) xs[size_t(x)] = x * src.width / w;
     for (int y = 0; y < h; ++y) {
         const int y0 = y * src.height / h, y1 = std::max(y0 + 1, (y + 1) * src.height / h);
-        for (int x = 0; x < w; ++x) {
-            const int x0 = x * src.width / w, x1 = std::max(x0 + 1, (x + 1) * src.width / w);
-            float sum[4] = {0, 0, 0, 0};
-            for (int sy = y0; sy < y1; ++sy)
-                for (int sx = x0; sx < x1; ++sx) {
-                    const uint8_t* p = src.rgba.data() + (size_t(sy) * size_t(src.width) + size_t(sx)) * 4;
-                    const float a = float(p[3]);
-                    for (int c = 0; c < 3; ++c) sum[c] += float(p[c]) * a;
-                    sum[3] += a;
+        uint8_t* d = out.data() + size_t(y) * size_t(w) * 4;
+        for (int x = 0; x < w; ++x, d += 4) {
+            const int x0 = xs[size_t(x)], x1 = std::max(x0 + 1, xs[size_t(x) + 1]);
+            uint32_t sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                const uint8_t* p = src.rgba.data() + (size_t(sy) * size_t(src.width) + size_t(x0)) * 4;
+                for (int sx = x0; sx < x1; ++sx, p += 4) {
+                    const uint32_t a = p[3];
+                    sum[0] += p[0] * a, sum[1] += p[1] * a, sum[2] += p[2] * a, sum[3] += a;
                 }
-            uint8_t* d = out.data() + (size_t(y) * size_t(w) + size_t(x)) * 4;
-            const float n = float((y1 - y0) * (x1 - x0));
-            if (sum[3] > 0)
-                for (int c = 0; c < 3; ++c) d[c] = uint8_t(std::clamp(sum[c] / sum[3] + 0.5f, 0.f, 255.f));
-            d[3] = uint8_t(std::clamp(sum[3] / n + 0.5f, 0.f, 255.f));
+            }
+            if (sum[3] == 0) continue;
+            for (int c = 0; c < 3; ++c) d[c] = uint8_t((sum[c] + sum[3] / 2) / sum[3]);
+            const uint32_t n = uint32_t((y1 - y0) * (x1 - x0));
+            d[3] = uint8_t((sum[3] + n / 2) / n);
         }
     }
 }
