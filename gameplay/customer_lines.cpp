@@ -24,3 +24,10 @@ bool CustomerLines::useKind(int32_t kind) {
 void CustomerLines::onEnable() {
     if (const SelectedLevelCustomers* director = SelectedLevelCustomers::Instance.get()) useKind(director->customerNumber);
 }
+
+void CustomerPopUpLine::onEnable() {
+    const SelectedLevelCustomers* director = SelectedLevelCustomers::Instance.get();
+    const int32_t kind = director ? director->customerNumber : -1;
+    if (kind < 0 || size_t(kind) >= lines.size()) return;
+    engine::require(text, "text").setText(lines[size_t(kind)]);
+}

@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/describe.h"
 #include "platform/core/handle.h"
+#include "platform/ui/graphic.h"
 
 // One speaker's lines for one customer kind, in the order they say them.
 struct SpeakerLines {
@@ -42,6 +43,20 @@ public:
     bool useKind(int32_t kind);
 
     static void describe(engine::Describe<CustomerLines>& d) { d.field("talk", &CustomerLines::talk).field("kinds", &CustomerLines::kinds); }
+
+protected:
+    void onEnable() override;
+};
+
+// What the customer says on their pop-up once the blood is wiped away, by
+// customer kind: on the pop-up, it writes the line of the kind in the studio
+// each time the pop-up shows. A kind without a line keeps the text as it is.
+class CustomerPopUpLine : public engine::Component {
+public:
+    engine::Handle<engine::Text> text;
+    std::vector<std::string> lines;  // entry k: customer kind k
+
+    static void describe(engine::Describe<CustomerPopUpLine>& d) { d.field("text", &CustomerPopUpLine::text).field("lines", &CustomerPopUpLine::lines); }
 
 protected:
     void onEnable() override;

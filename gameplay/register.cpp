@@ -14,6 +14,7 @@ void registerGameplayComponents(engine::ComponentRegistry& registry) {
     registry.add<AppointmentBook>("AppointmentBook");
     registry.add<BloodParticleFade>("BloodParticleFade");
     registry.add<CustomerLines>("CustomerLines");
+    registry.add<CustomerPopUpLine>("CustomerPopUpLine");
     registry.add<PiercedTatto>("PiercedTatto");
     registry.add<PainFace>("PainFace");
     registry.add<TattooKeeper>("TattooKeeper");

@@ -61,7 +61,7 @@ bool TattooReveal::prepare() {
     const auto done = k ? k->after() : nullptr;
     if (!bare || !done || bare->width < 1 || bare->height < 1 || bare->width != done->width || bare->height != done->height || !before || !after)
         return false;
-    const int w = std::clamp<int>(width, 16, bare->width);
+    const int w = std::min(std::max<int>(width, 16), bare->width);
     const int h = std::max(1, int(std::lround(float(w) * float(bare->height) / float(bare->width))));
     auto bareShown = std::make_shared<engine::PixelBuffer>();
     bareShown->resize(w, h);

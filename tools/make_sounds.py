@@ -299,7 +299,7 @@ def customer():
     add_tone(x, 0.16, 0.2, note_hz("C5"), 0.5, hum, attack=0.02, release=0.08, vibrato=0.012, vib_rate=7,
              glide_to=note_hz("D5"))
     x = lowpass(x, 0.3)
-    return fade_edges(normalise(x, 0.4), 2, 30)
+    return fade_edges(normalise(x, 0.32), 2, 30)
 
 
 def video_tune():

@@ -299,6 +299,19 @@ TEST(ShippedStudioTest, EachCustomerKindHasItsOwnConversation) {
     EXPECT_EQ(customerLines.size(), customerLinesSaid) << "no customer says another's line";
 }
 
+// Once the blood is wiped away each customer says it their own way on their pop-up.
+TEST(ShippedStudioTest, EachCustomerKindSaysItsOwnPopUpLine) {
+    std::set<std::string> said;
+    for (int32_t kind = 0; kind < 5; ++kind) {
+        ShippedStudio s("None");
+        s.director->customerNumber = kind;
+        s.director->HandSnitizerOffPaintOn();
+        s.frames(1);
+        said.insert(s.at("Canvas/CustomerPopUp/Text").getComponent<engine::Text>()->text);
+    }
+    EXPECT_EQ(said.size(), 5u);
+}
+
 // In free play the talk that opens 12 s in is the drawn customer's own.
 TEST(ShippedStudioTest, TheDrawnCustomerSaysTheirOwnLines) {
     std::map<int32_t, std::string> answerOf;

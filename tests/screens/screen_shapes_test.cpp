@@ -402,7 +402,18 @@ TEST_P(ScreenShapes, EveryCustomersLinesFitTheirBubbles) {
                 ++lines;
             }
         }
-    EXPECT_GT(lines, 0u);
+    // And what each says on the pop-up once the blood is wiped away.
+    GameObject* popUp = game.e.find("Canvas/CustomerPopUp");
+    ASSERT_NE(popUp, nullptr);
+    popUp->setActive(true);
+    const auto* popUpLines = popUp->getComponent<CustomerPopUpLine>();
+    ASSERT_NE(popUpLines, nullptr);
+    for (const std::string& line : popUpLines->lines) {
+        popUp->findChild("Text")->getComponent<engine::Text>()->setText(line);
+        expectTextFits(game, *fonts, std::string(GetParam().name) + ", the pop-up", popUp);
+        ++lines;
+    }
+    EXPECT_GT(lines, popUpLines->lines.size());
 }
 #endif
 
