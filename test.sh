@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything (the game, the tests, the benchmarks) with gcc and runs
-# every test; then builds the game and its tests once more with clang
-# (warnings are errors there) and runs them again.
+# every test; then builds the game and its tests once more with clang, where
+# warnings are errors, with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs them again there (tools/ci_checks.sh; the fuzz targets are built,
+# and run only when TATTOO_FUZZ_SECONDS says for how long).
 # Arguments go to ctest (./test.sh -R Sqlite). TATTOO_SKIP_CLANG=1 skips the
-# clang build (CI never does).
+# clang round (CI runs it as a stage of its own).
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
@@ -29,9 +31,5 @@ cmake --build "$build"
 run_tests "$build" "$@"
 
 if [ "${TATTOO_SKIP_CLANG:-0}" != 1 ]; then
-  clang_build="${TATTOO_CLANG_BUILD_DIR:-build-clang}"
-  CC=clang CXX=clang++ cmake -S . -B "$clang_build" -G Ninja -DTATTOO_BUILD_TESTS=ON -DTATTOO_BUILD_BENCH=OFF \
-    -DTATTOO_WARNINGS_AS_ERRORS=ON
-  cmake --build "$clang_build"
-  run_tests "$clang_build" "$@"
+  TATTOO_FUZZ_SECONDS="${TATTOO_FUZZ_SECONDS:-0}" tools/ci_checks.sh "$@"
 fi

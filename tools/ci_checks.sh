@@ -1,39 +1,44 @@
 #!/usr/bin/env bash
-# The checks CI runs after ./test.sh, to keep crashes, memory faults and
-# undefined behaviour found:
-#   1. every test (unit tests, and scenarios through the executable) built with
-#      AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/;
-#   2. with clang, each libFuzzer target of fuzz/ for a bounded time, seeded
-#      from data/ and the scenario scripts;
-#   3. the figures: tests, the save storm's kills, fuzz runs, findings.
+# The clang round of ./test.sh and CI: one build serves the warnings, the
+# sanitizers and the fuzzers, in build-clang/:
+#   1. everything built with clang, every warning an error, with
+#      AddressSanitizer and UndefinedBehaviorSanitizer, and the libFuzzer
+#      targets of fuzz/;
+#   2. every test (unit tests, and scenarios through the executable) run there;
+#   3. each fuzz target for a bounded time, seeded from data/ and the scenario
+#      scripts;
+#   4. the figures: tests, the save storm's kills, fuzz runs, findings.
+# Arguments go to ctest (tools/ci_checks.sh -R Sqlite).
 # TATTOO_FUZZ_SECONDS (default 25) is the time per fuzz target; 0 skips them.
-# TATTOO_CHECK_BUILD_DIR (default build-asan) is the build folder.
+# TATTOO_CLANG_BUILD_DIR (default build-clang) is the build folder.
+# Without clang (or its libFuzzer) the build falls back to gcc's sanitizers
+# alone, warnings not errors: gcc's differ.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
 install_missing_packages
 
 root="$PWD"
-build="${TATTOO_CHECK_BUILD_DIR:-build-asan}"
+build="${TATTOO_CLANG_BUILD_DIR:-build-clang}"
 seconds="${TATTOO_FUZZ_SECONDS:-25}"
 jobs="$(nproc)"
 
-# One build serves both: clang's sanitizers with libFuzzer's coverage when
-# clang is there, else gcc's sanitizers alone.
 cxx=g++
 fuzz=OFF
+werror=OFF
 probe="$(mktemp -d)"
 echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe/f.cpp"
 if command -v clang++ >/dev/null 2>&1 && clang++ -fsanitize=fuzzer,address,undefined "$probe/f.cpp" -o "$probe/f" 2>/dev/null; then
   cxx=clang++
   fuzz=ON
+  werror=ON
 fi
 rm -rf "$probe"
 if [ -f "$build/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:.*$cxx\$" "$build/CMakeCache.txt"; then
   rm -rf "$build"  # another compiler was configured here
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DTATTOO_SANITIZE=ON -DTATTOO_BUILD_FUZZ="$fuzz" \
-  -DTATTOO_BUILD_TESTS=ON -DTATTOO_BUILD_BENCH=OFF
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DTATTOO_SANITIZE=ON \
+  -DTATTOO_BUILD_FUZZ="$fuzz" -DTATTOO_WARNINGS_AS_ERRORS="$werror" -DTATTOO_BUILD_TESTS=ON -DTATTOO_BUILD_BENCH=OFF
 cmake --build "$build"
 
 # Reports stop the process (halt_on_error) so a test fails on its first one;
@@ -70,19 +75,37 @@ count_of() {  # "N tests failed out of M" -> M (total) or N (failed)
     failed) echo "$line" | grep -oE '[0-9]+ tests failed' | grep -oE '^[0-9]+' || echo 0 ;;
   esac
 }
-# Tests that open a real window through the executable.
+# Tests that open a real window through the executable. They load the GL
+# driver (Mesa's llvmpipe), which leaks at exit and is unloaded before the
+# leak check, so no suppression can name it: they run with every check but
+# the leak check.
 window_tests='^(WindowRun|StartUpWindow)[.]'
-run_ctest "$build/ci-ctest.txt" -E "$window_tests"
 testlog="$build/Testing/Temporary/LastTest.log"
-reports="$(grep -cE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$testlog" || true)"
-storm="$(grep -h '^save storm:' "$testlog" | tail -1 || true)"
-# The windowed runs load the GL driver (Mesa's llvmpipe), which leaks at exit
-# and is unloaded before the leak check, so no suppression can name it: those
-# tests run with every check but the leak check.
-ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run_ctest "$build/ci-ctest-window.txt" -R "$window_tests"
-reports=$((reports + $(grep -cE 'ERROR: AddressSanitizer|runtime error:' "$testlog" || true)))
-total=$(($(count_of "$build/ci-ctest.txt" total) + $(count_of "$build/ci-ctest-window.txt" total)))
-bad=$(($(count_of "$build/ci-ctest.txt" failed) + $(count_of "$build/ci-ctest-window.txt" failed)))
+if [ $# -eq 0 ]; then
+  run_ctest "$build/ci-ctest.txt" -E "$window_tests"
+  reports="$(grep -cE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$testlog" || true)"
+  storm="$(grep -h '^save storm:' "$testlog" | tail -1 || true)"
+  ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run_ctest "$build/ci-ctest-window.txt" -R "$window_tests"
+  reports=$((reports + $(grep -cE 'ERROR: AddressSanitizer|runtime error:' "$testlog" || true)))
+  logs=("$build/ci-ctest.txt" "$build/ci-ctest-window.txt")
+else
+  # A chosen set (./test.sh -R Sqlite) runs in one pass, without the leak
+  # check when it takes a window test.
+  checks="$ASAN_OPTIONS"
+  if (cd "$build" && ctest -N "$@") | grep -qE 'Test +#[0-9]+: (WindowRun|StartUpWindow)[.]'; then
+    checks="$checks:detect_leaks=0"
+  fi
+  ASAN_OPTIONS="$checks" run_ctest "$build/ci-ctest.txt" "$@"
+  reports="$(grep -cE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$testlog" || true)"
+  storm="$(grep -h '^save storm:' "$testlog" | tail -1 || true)"
+  logs=("$build/ci-ctest.txt")
+fi
+total=0
+bad=0
+for log in "${logs[@]}"; do
+  total=$((total + $(count_of "$log" total)))
+  bad=$((bad + $(count_of "$log" failed)))
+done
 figures+=("sanitizers ($cxx, ASan + UBSan): $total tests, $bad failed, $reports sanitizer reports")
 figures+=("${storm:-save storm: no figures (the test did not run)} (under ASan)")
 plain="${TATTOO_BUILD_DIR:-build}/Testing/Temporary/LastTest.log"
