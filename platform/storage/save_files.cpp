@@ -124,11 +124,34 @@ bool FolderSaveFiles::write(std::string_view name, std::span<const std::uint8_t>
         why = "cannot write " + path.string() + ": " + std::strerror(err);
         return false;
     }
+#if defined(__EMSCRIPTEN__)
+    // The browser build has no threads (and its memory files need no sync): the write is finished here.
+    int err = 0;
+    if (!finish({fd, temp, path.string()}, err)) {
+        why = "cannot write " + path.string() + ": " + std::strerror(err);
+        return false;
+    }
+    return true;
+#else
     std::lock_guard lock(mutex_);
     pending_.push_back({fd, temp, path.string()});
     if (!syncer_.joinable()) syncer_ = std::thread([this] { syncLoop(); });
     wake_.notify_one();
     return true;
+#endif
+}
+
+bool FolderSaveFiles::finish(const Pending& p, int& err) {
+    bool ok = ::fsync(p.fd) == 0;
+    err = errno;
+    ::close(p.fd);
+    if (ok && ::rename(p.temp.c_str(), p.path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (ok) syncFolder(fs::path(p.path).parent_path().string());
+    else ::unlink(p.temp.c_str());
+    return ok;
 }
 
 void FolderSaveFiles::syncLoop() {
@@ -138,15 +161,8 @@ void FolderSaveFiles::syncLoop() {
         if (pending_.empty()) return;
         Pending p = pending_.front();
         lock.unlock();
-        bool ok = ::fsync(p.fd) == 0;
-        int err = errno;
-        ::close(p.fd);
-        if (ok && ::rename(p.temp.c_str(), p.path.c_str()) != 0) {
-            ok = false;
-            err = errno;
-        }
-        if (ok) syncFolder(fs::path(p.path).parent_path().string());
-        else ::unlink(p.temp.c_str());
+        int err = 0;
+        const bool ok = finish(p, err);
         lock.lock();
         if (!ok) failures_.push_back("cannot write " + p.path + ": " + std::strerror(err));
         pending_.pop_front();

@@ -95,6 +95,8 @@ private:
     bool check(std::string_view name, std::string& why) const;
     std::string pathOf(std::string_view name) const { return root_ + "/" + std::string(name); }
     void syncLoop();
+    // Syncs, closes and renames one written file into place; false and errno's value when it cannot.
+    static bool finish(const Pending& p, int& err);
     void reportFailures() const;
 
     std::string root_;
