@@ -218,6 +218,12 @@ def main(argv):
                 n_wav += 1
                 errs, secs, peak = check_wav(p)
                 print("%-32s %5.2f s  peak %5d" % (rel, secs, peak))
+            elif fn.endswith(".ogg"):
+                n_wav += 1
+                with open(p, "rb") as f:
+                    head = f.read(64)
+                errs = [] if head.startswith(b"OggS") and b"\x01vorbis" in head else ["not an Ogg Vorbis file"]
+                print("%-32s Ogg Vorbis" % rel)
             else:
                 continue
             for e in errs:
@@ -232,7 +238,7 @@ def main(argv):
         for e in errs:
             print("FAIL %s: %s" % (name, e))
             bad += 1
-    print("%d svg, %d wav, %d pages, %d failures" % (n_svg, n_wav, len(index["pages"]), bad))
+    print("%d svg, %d sounds, %d pages, %d failures" % (n_svg, n_wav, len(index["pages"]), bad))
     return 1 if bad else 0
 
 

@@ -5,13 +5,17 @@
 
 All sounds are synthesised here: 16-bit mono PCM at 22050 Hz. Noise comes from
 seeded generators, so running it twice gives the same files byte for byte.
-Loops (machine.wav, music_gameplay.wav, video_tune.wav) are mixed into a circular buffer, so
+The music is shipped as Ogg Vorbis (oggenc, Debian's vorbis-tools, at a fixed
+stream serial so the file stays the same too): 1.4 MB of WAV is 0.16 MB of it,
+which the browser version downloads and the browser decodes.
+Loops (machine.wav, music_gameplay.ogg, video_tune.wav) are mixed into a circular buffer, so
 the tails of the last notes fall into the start and the loop point is seamless.
 """
 import math
 import os
 import random
 import struct
+import subprocess
 import wave
 
 RATE = 22050
@@ -153,13 +157,23 @@ def write(name, x):
     os.makedirs(OUT, exist_ok=True)
     data = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(v * 32767))))) for v in x)
     path = os.path.join(OUT, name)
+    if name.endswith(".ogg"):
+        pcm = path[:-4] + ".tmp.wav"
+        write_wav(pcm, data)
+        subprocess.run(["oggenc", "--quiet", "--quality", "3", "--serial", "26", "--output", path, pcm], check=True)
+        os.remove(pcm)
+    else:
+        write_wav(path, data)
+    print("%-20s %5.2f s %7d bytes" % (name, len(x) / RATE, os.path.getsize(path)))
+    return os.path.getsize(path)
+
+
+def write_wav(path, data):
     with wave.open(path, "wb") as wf:
         wf.setnchannels(1)
         wf.setsampwidth(2)
         wf.setframerate(RATE)
         wf.writeframes(data)
-    print("%-20s %5.2f s %7d bytes" % (name, len(x) / RATE, os.path.getsize(path)))
-    return os.path.getsize(path)
 
 
 # ---------------------------------------------------------------- effects
@@ -394,7 +408,7 @@ def main():
     total = 0
     for name, fn in (("tap.wav", tap), ("click.wav", click), ("popup.wav", popup), ("machine.wav", machine),
                      ("sanitize.wav", sanitize), ("complete.wav", complete), ("success.wav", success),
-                     ("failure.wav", failure), ("music_gameplay.wav", music),
+                     ("failure.wav", failure), ("music_gameplay.ogg", music),
                      ("star_0.wav", lambda: star(0)), ("star_1.wav", lambda: star(1)), ("star_2.wav", lambda: star(2)),
                      ("startup.wav", startup), ("loading.wav", loading), ("customer.wav", customer),
                      ("video_tune.wav", video_tune), ("revive.wav", revive)):
