@@ -16,7 +16,10 @@ TATTOO_PACKAGES=(
 # as Debian's nodejs and npm packages would conflict with it.
 TATTOO_WEB_PACKAGES=(
   emscripten cmake ninja-build nlohmann-json3-dev fonts-dejavu-core
+  python3-fonttools  # the web fonts, cut to the letters the game writes (fontTools.subset)
 )
+# Only for regenerating data/sounds (tools/make_sounds.py: the music as Ogg Vorbis).
+TATTOO_SOUND_TOOLS=(vorbis-tools)
 TATTOO_BROWSER_TEST_PACKAGES=(chromium)
 
 install_web_packages() {

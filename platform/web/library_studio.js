@@ -6,7 +6,10 @@ mergeInto(LibraryManager.library, {
   web_canvas_width: function () { return Module.studio.canvas.width; },
   web_canvas_height: function () { return Module.studio.canvas.height; },
   web_clear: function (x, y, w, h, r, g, b) { Module.studio.draw.clear(x, y, w, h, r, g, b); },
-  web_quad: function (tex, corners, uv, r, g, b, a) { Module.studio.draw.quad(tex, HEAPF32, corners >> 2, uv >> 2, r, g, b, a); },
+  web_quad: function (tex, corners, uv, r, g, b, a) {
+    Module.studio.noteDrawn(tex);
+    Module.studio.draw.quad(tex, HEAPF32, corners >> 2, uv >> 2, r, g, b, a);
+  },
   web_triangles: function (tex, xyuv, n, r, g, b, a) { Module.studio.draw.triangles(tex, HEAPF32, xyuv >> 2, n, r, g, b, a); },
   web_push_clip: function (x, y, w, h) { Module.studio.draw.pushClip(x, y, w, h); },
   web_pop_clip: function () { Module.studio.draw.popClip(); },

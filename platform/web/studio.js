@@ -13,9 +13,20 @@
 
   // ---- canvas size ---------------------------------------------------------
 
-  // Device pixels of the canvas: its CSS size times the device pixel ratio.
+  // Device pixels of the canvas: its CSS size times the device pixel ratio,
+  // capped at a ratio of 2 and about 2 megapixels (?pixels=N sets another
+  // cap). A 3x phone's 2532x1170 pixels took a whole frame to fill in
+  // software; the browser scales the picture up to the screen, which a
+  // player's eye cannot tell from the full size at arm's length.
+  var maxPixels = Number(query.get('pixels')) > 0 ? Number(query.get('pixels')) : 2.1e6;
+  function drawRatio(cssW, cssH) {
+    var dpr = Math.min(window.devicePixelRatio || 1, 2);
+    var area = cssW * cssH * dpr * dpr;
+    return area > maxPixels ? dpr * Math.sqrt(maxPixels / area) : dpr;
+  }
+  studio.drawRatio = function () { return drawRatio(canvas.clientWidth || 1, canvas.clientHeight || 1); };
   function fitCanvas() {
-    var dpr = Math.min(window.devicePixelRatio || 1, 4);
+    var dpr = drawRatio(canvas.clientWidth || 1, canvas.clientHeight || 1);
     var w = Math.max(1, Math.round(canvas.clientWidth * dpr));
     var h = Math.max(1, Math.round(canvas.clientHeight * dpr));
     if (canvas.width !== w || canvas.height !== h) {
@@ -396,6 +407,8 @@
     }
     draw.end();
     if (syncEachFrame) draw.finish();
+    updateScreenText();
+    if (studio.gallery) studio.gallery.afterFrame();
     if (figures.firstFrameMs === null) figures.firstFrameMs = performance.now();
     // The loading note stays until a frame has every picture it asked for.
     if (figures.completeFrameMs === null && pendingPictures === 0) {
@@ -479,6 +492,7 @@
       p.waiting = p.waiting.filter(function (t) { return t.id !== id; });
       pendingPictures--;
     }
+    textOf[id] = undefined;
     draw.release(id);
   };
   // A picture as pixels, at once if the browser has decoded it.
@@ -547,6 +561,7 @@
       x.fillText(lines[k], lx, k * lineH + ascent);
     }
     if (!draw.fromCanvas(id, cx[0])) return null;
+    textOf[id] = text;
     return [w, h];
   };
 
@@ -592,9 +607,9 @@
     var p = canvasPoint(e);
     push(kind, p[0], p[1], e.pointerId, touch);
   }
-  canvas.addEventListener('pointerdown', function (e) { e.preventDefault(); pointer(0, e); userGesture(); });
+  canvas.addEventListener('pointerdown', function (e) { e.preventDefault(); pointer(0, e); userGesture(e); });
   canvas.addEventListener('pointermove', function (e) { pointer(1, e); });
-  canvas.addEventListener('pointerup', function (e) { e.preventDefault(); pointer(2, e); userGesture(); });
+  canvas.addEventListener('pointerup', function (e) { e.preventDefault(); pointer(2, e); userGesture(e); });
   canvas.addEventListener('pointercancel', function (e) { pointer(2, e); });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   // No page scrolling, zooming or text selection under a finger.
@@ -627,20 +642,33 @@
 
   // ---- full screen, keeping awake ------------------------------------------
 
-  var wantFull = query.get('fullscreen') === '1';
+  // A phone's first tap takes the game full screen, held sideways where the
+  // browser allows (?fullscreen=0: never by itself; ?fullscreen=1: from the
+  // first tap or click whatever the device).
+  var wantFull = query.get('fullscreen') === '1', firstTap = true;
   function fullElement() { return document.fullscreenElement || document.webkitFullscreenElement; }
+  function lockSideways() {
+    try {
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function () {});
+    } catch (e) {}
+  }
   function enterFull() {
     var el = document.documentElement, req = el.requestFullscreen || el.webkitRequestFullscreen;
     if (!req) return;
     try {
       var p = req.call(el);
-      if (p && p.then) p.then(function () { wantFull = false; }, function () { wantFull = true; });
+      if (p && p.then) p.then(function () { wantFull = false; lockSideways(); }, function () { wantFull = true; });
       else wantFull = false;
     } catch (e) { wantFull = true; }
   }
   // Browsers go full screen only from a tap or key: a request between taps waits for the next one.
-  function userGesture() {
+  function userGesture(e) {
     studio.audio.unlock();
+    if (firstTap) {
+      firstTap = false;
+      if (e && e.pointerType === 'touch' && query.get('fullscreen') !== '0') wantFull = true;
+    }
+    if (ended) return;
     if (wantFull && !fullElement()) enterFull();
   }
   studio.setFullScreen = function (on) {
@@ -670,7 +698,7 @@
   document.body.appendChild(probe);
   studio.screenInfo = function () {
     fitCanvas();
-    var dpr = Math.min(window.devicePixelRatio || 1, 4);
+    var dpr = studio.drawRatio();
     var cs = getComputedStyle(probe), k = canvas.width / (canvas.clientWidth || 1);
     var inset = function (side) { return Math.round((parseFloat(cs['padding' + side]) || 0) * k); };
     return [canvas.width, canvas.height, Math.round(screen.width * dpr), Math.round(screen.height * dpr), fullElement() ? 1 : 0, 0,
@@ -815,11 +843,46 @@
 
   // ---- start-up ------------------------------------------------------------
 
+  // Quit: the page leaves full screen and says the studio is closed, with a
+  // button that opens it again (a reload), in place of the last frame.
+  var ended = false;
   studio.runEnded = function (code) {
-    var note = document.getElementById('ended');
-    if (note) note.hidden = false;
+    ended = true;
     figures.exitCode = code;
+    studio.setFullScreen(false);
+    studio.keepAwake(false);
+    canvas.style.visibility = 'hidden';
+    var loading = document.getElementById('loading');
+    if (loading) loading.remove();
+    var note = document.getElementById('ended');
+    if (note) {
+      note.hidden = false;
+      var again = document.getElementById('reopen');
+      if (again) again.focus();
+    }
   };
+
+  // The words on the screen, for a screen reader: each text the game drew in
+  // a frame, gathered into the page's live region when they change.
+  var textOf = [], drawnTexts = [], shownText = '', textCheckedAt = 0;
+  studio.noteDrawn = function (id) {
+    var t = textOf[id];
+    if (t !== undefined && drawnTexts.indexOf(t) < 0) drawnTexts.push(t);
+  };
+  function updateScreenText() {
+    var now = performance.now();
+    if (now - textCheckedAt < 500) {
+      drawnTexts.length = 0;
+      return;
+    }
+    textCheckedAt = now;
+    var text = drawnTexts.join('. ').replace(/\s+/g, ' ').trim();
+    drawnTexts.length = 0;
+    if (text === shownText) return;
+    shownText = text;
+    var region = document.getElementById('screen-text');
+    if (region) region.textContent = text;
+  }
 
   function filesUnder(dir, test, out) {
     FS.readdir(dir).forEach(function (name) {
@@ -841,9 +904,11 @@
     filesUnder('/data', /\.(svg|png)$/i, []).forEach(function (path) { pictures.set(path, { img: null, ready: false, failed: false, started: false, waiting: [] }); });
     var fontNames = FS.readdir('/fonts').filter(function (n) { return /\.ttf$/.test(n); }).map(function (n) { return n.replace(/\.ttf$/, ''); });
     sounds = filesUnder('/data', /\.(wav|ogg)$/i, []);
-    Promise.all(fontNames.map(loadFont)).then(function () {
+    Promise.all(fontNames.map(loadFont).concat([studio.gallery ? studio.gallery.load('/save') : Promise.resolve()])).then(function () {
       figures.fontsMs = performance.now();
-      var args = [];
+      // The player's files (the kept tattoos, the records) under /save; the
+      // gallery's are kept in IndexedDB (gallery_store.js).
+      var args = ['--save-dir', '/save'];
       if (query.get('scene')) args.push('--scene', query.get('scene'));
       if (query.get('seed')) args.push('--seed', query.get('seed'));
       if (query.get('autoplay') === '1') args.push('--autoplay');

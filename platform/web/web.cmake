@@ -20,11 +20,24 @@ file(COPY ${TATTOO_NLOHMANN_HEADERS} DESTINATION ${WEB_INCLUDE})
 set(TATTOO_WEB_FONTS /usr/share/fonts/truetype/dejavu CACHE PATH "The game's fonts (fonts-dejavu-core), shipped as web fonts")
 set(WEB_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
 file(MAKE_DIRECTORY ${WEB_FONT_DIR})
+# Cut to the letters the game writes (all of its texts are ASCII; Latin-1 and
+# the usual punctuation for safety): 0.75 MB a font becomes about 0.04 MB.
+# The browser draws a letter outside the cut in a font of its own. Debian's
+# python3-fonttools is a module of Debian's own python3.
+set(TATTOO_FONTTOOLS_PYTHON /usr/bin/python3 CACHE FILEPATH "A python3 with fontTools (python3-fonttools)")
+set(WEB_FONT_LETTERS "U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201E,U+2022,U+2026,U+20AC,U+2122")
 foreach(font DejaVuSans DejaVuSans-Bold)
   if(NOT EXISTS ${TATTOO_WEB_FONTS}/${font}.ttf)
     message(FATAL_ERROR "${font}.ttf not found in ${TATTOO_WEB_FONTS}: apt-get install fonts-dejavu-core")
   endif()
-  file(COPY ${TATTOO_WEB_FONTS}/${font}.ttf DESTINATION ${WEB_FONT_DIR})
+  if(${TATTOO_WEB_FONTS}/${font}.ttf IS_NEWER_THAN ${WEB_FONT_DIR}/${font}.ttf)
+    execute_process(COMMAND ${TATTOO_FONTTOOLS_PYTHON} -m fontTools.subset ${TATTOO_WEB_FONTS}/${font}.ttf --unicodes=${WEB_FONT_LETTERS}
+                      --layout-features=kern,liga --no-hinting --desubroutinize --output-file=${WEB_FONT_DIR}/${font}.ttf
+                    RESULT_VARIABLE subset_result)
+    if(NOT subset_result EQUAL 0)
+      message(FATAL_ERROR "fontTools could not cut ${font}.ttf: apt-get install python3-fonttools")
+    endif()
+  endif()
 endforeach()
 
 set(WEB_FLAGS -fwasm-exceptions)
@@ -63,9 +76,15 @@ target_link_options(tattoo-studio PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','ccall']"
   "SHELL:--js-library ${WEB_DIR}/library_studio.js"
   "SHELL:--pre-js ${WEB_DIR}/studio.js"
+  "SHELL:--pre-js ${WEB_DIR}/gallery_store.js"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data@/data"
   "SHELL:--preload-file ${WEB_FONT_DIR}@/fonts"
   "SHELL:--exclude-file *.md")
-set_property(TARGET tattoo-studio APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/library_studio.js ${WEB_DIR}/studio.js)
+set_property(TARGET tattoo-studio APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/library_studio.js ${WEB_DIR}/studio.js ${WEB_DIR}/gallery_store.js
+  ${WEB_DIR}/index.html ${WEB_DIR}/manifest.webmanifest ${WEB_DIR}/service_worker.js ${WEB_DIR}/make_service_worker.mjs)
+# The page, its manifest and icons, and the service worker that keeps them all for offline visits.
+find_program(TATTOO_NODE node REQUIRED)
 add_custom_command(TARGET tattoo-studio POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/index.html ${WEB_DIR}/manifest.webmanifest
+          ${WEB_DIR}/icons/icon-192.png ${WEB_DIR}/icons/icon-512.png ${CMAKE_BINARY_DIR}
+  COMMAND ${TATTOO_NODE} ${WEB_DIR}/make_service_worker.mjs ${CMAKE_BINARY_DIR} ${WEB_DIR}/service_worker.js)

@@ -1,7 +1,10 @@
-// The browser build in Debian's chromium, driven by playwright-core, at a
-// phone's landscape size with touch: the start-up screen draws, the ad
-// question is answered by a tap, the main menu and a level open, the tattoo
-// machine follows a finger, and what the game stored is there after a reload.
+// The browser build in Debian's chromium, driven by playwright-core, as a
+// phone held sideways (844x390 CSS pixels, device pixel ratio 3, touch): the
+// start-up screen draws within the canvas's pixel cap, the ad question is
+// answered by a tap, the main menu and a level open, the tattoo machine
+// follows a finger, what the game stored (settings, kept tattoos) is there
+// after a reload, a second visit starts offline, the page is installable,
+// upright shows the rotate hint and Quit shows the closed screen.
 // Run by tools/web_check.sh (which builds the game first): node --test.
 // TATTOO_WEB_BUILD_DIR: the build (default build-web); TATTOO_CHROMIUM: the browser.
 import { test, before, after } from 'node:test';
@@ -20,6 +23,7 @@ const figuresFile = process.env.TATTOO_WEB_FIGURES || path.join(buildDir, 'brows
 
 let server, baseUrl, browser, context, page, cdp;
 const figures = {};
+const consoleLines = [];
 
 function startServer() {
   return new Promise((resolve, reject) => {
@@ -90,6 +94,8 @@ async function frame() {
   return page.evaluate(() => Module.studio.test.frameSummary());
 }
 const pixelAt = (p) => page.evaluate((q) => Module.studio.test.pixelAt(q.x, q.y), p);
+// A phone's screen as a player sees it, at one image pixel a CSS pixel (small files).
+const shot = (file) => page.screenshot({ path: file, scale: 'css' });
 
 async function openPage(query = '') {
   await page.goto(baseUrl + query);
@@ -105,9 +111,10 @@ before(async () => {
   assert.ok(fs.existsSync(path.join(buildDir, 'tattoo-studio.wasm')), `no browser build in ${buildDir}: run ./web.sh --build-only`);
   ({ p: server, url: baseUrl } = await startServer());
   browser = await chromium.launch({ executablePath, args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'] });
-  context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
   page = await context.newPage();
   page.on('pageerror', (e) => console.log('page error:', e.message));
+  page.on('console', (m) => consoleLines.push(m.text()));
   cdp = await context.newCDPSession(page);
   fs.mkdirSync(shots, { recursive: true });
 });
@@ -128,7 +135,9 @@ test('the start-up screen draws the ad question, and a tap answers it', async ()
   assert.ok(await active('Canvas/TermsPanel'), 'the ad question is up on a first start');
 
   const s = await frame();
-  assert.deepEqual([s.width, s.height], [844, 390], 'the canvas is the page at the device pixel ratio');
+  // A 3x phone draws at twice the CSS size (about 1.3 megapixels, not 3) and the browser scales it up.
+  assert.deepEqual([s.width, s.height], [1688, 780], 'the canvas is capped at a device pixel ratio of 2');
+  assert.ok(s.width * s.height <= 2.1e6, 'and at about 2 megapixels');
   assert.ok(s.litShare > 0.95, `the studio behind the question covers the screen (lit ${s.litShare})`);
   assert.ok(s.colours > 40, `pictures, not a flat fill (${s.colours} colours)`);
   const yes = await pointOf('Canvas/TermsPanel/Card/Yes');
@@ -137,7 +146,18 @@ test('the start-up screen draws the ad question, and a tap answers it', async ()
   assert.ok(g > r + 30 && b > r + 30, `the Yes button is teal (${r},${g},${b})`);
   const paper = await pixelAt({ x: card.x, y: card.y - 70 });
   assert.ok(paper.every((v) => v > 200), `the card is paper coloured (${paper})`);
-  await page.screenshot({ path: path.join(shots, 'web-startup-question.png') });
+  await shot(path.join(shots, 'web-startup-question.png'));
+
+  // What a screen reader finds: a labelled canvas in the main landmark, the question's words in a live region.
+  const a11y = await page.evaluate(() => ({
+    label: document.querySelector('main canvas').getAttribute('aria-label'),
+    live: document.getElementById('screen-text').getAttribute('aria-live'),
+    words: document.getElementById('screen-text').textContent,
+    zoomable: !/user-scalable=no|maximum-scale/.test(document.querySelector('meta[name=viewport]').content),
+  }));
+  assert.ok(a11y.label && a11y.zoomable, `the canvas is named and the page may be zoomed (${JSON.stringify(a11y)})`);
+  assert.equal(a11y.live, 'polite');
+  assert.match(a11y.words, /Yes/, 'the question is readable');
 
   await tapObject('Canvas/TermsPanel/Card/Yes');
   await until('the question to close', () => !Module.studio.test.active('Canvas/TermsPanel'));
@@ -149,13 +169,13 @@ test('the studio loads into the main menu, and Play leads to a level', async () 
   await waitForScene('MainMenu', 40);
   await page.waitForTimeout(500);
   await closeAdIfShown();
-  await page.screenshot({ path: path.join(shots, 'web-menu.png') });
+  await shot(path.join(shots, 'web-menu.png'));
   await tapIntoScene('Canvas/Buttons/Play', 'LevelSelection', 30);
   // Its interstitial comes with the loading screen.
   for (let i = 0; i < 10 && !(await closeAdIfShown()); i++) await page.waitForTimeout(300);
   await page.waitForTimeout(1500);
   assert.ok((await pref('Levels')) >= 1, 'the level selection stores the first open level');
-  await page.screenshot({ path: path.join(shots, 'web-levels.png') });
+  await shot(path.join(shots, 'web-levels.png'));
   await tapIntoScene('Canvas/Levels/Level1', 'GamePlay', 30);
 });
 
@@ -189,7 +209,7 @@ test('the tattoo machine follows a finger', async () => {
       machine = await page.evaluate(() => Module.studio.test.colliderPoint('GameCanvas/TattooMachine'));
     }
   }
-  await page.screenshot({ path: path.join(shots, 'web-machine-ready.png') });
+  await shot(path.join(shots, 'web-machine-ready.png'));
 
   // Down on the machine, then a slow drag to the left and up, as a finger would.
   const to = { x: machine.x - 160, y: machine.y - 40 };
@@ -200,7 +220,7 @@ test('the tattoo machine follows a finger', async () => {
   }
   await page.waitForTimeout(300);
   const held = await page.evaluate(() => Module.studio.test.colliderPoint('GameCanvas/TattooMachine'));
-  await page.screenshot({ path: path.join(shots, 'web-machine-dragged.png') });
+  await shot(path.join(shots, 'web-machine-dragged.png'));
   await touch('touchEnd');
   assert.ok(held, 'the machine is still on screen');
   const moved = Math.hypot(held.x - machine.x, held.y - machine.y);
@@ -215,10 +235,43 @@ test('the tattoo machine follows a finger', async () => {
   figures.gameplayFrameMedianMs = +steps[Math.floor(steps.length / 2)].toFixed(2);
   figures.gameplayFrameP90Ms = +steps[Math.floor(steps.length * 0.9)].toFixed(2);
   figures.framesIn3s = steps.length;
+
+  // The game's log is the page's, bounded, and not the console's (?log=1 asks for it there).
+  // A line is "real time<TAB>game time<TAB>text".
+  const log = await page.evaluate(() => ({ n: Module.log.lines.length, max: Module.log.max, drag: Module.log.lines.some((l) => l.endsWith('\tOnDrag called.')) }));
+  assert.ok(log.drag && log.n <= log.max, `the drags are in the page's log (${JSON.stringify(log)})`);
+  assert.ok(!consoleLines.some((t) => /\t(OnDrag called\.|\+{49})$/.test(t)), 'and not on the console');
 });
+
+// A stored (uncompressed) PNG as the game writes it, made from a small drawing.
+async function keepATattooLikeTheGame(file) {
+  return page.evaluate(async (name) => {
+    const c = document.createElement('canvas');
+    c.width = 64; c.height = 48;
+    const x = c.getContext('2d');
+    x.fillStyle = '#e27d7a'; x.fillRect(0, 0, 64, 48);
+    x.fillStyle = '#1f1a1f'; x.fillRect(8, 8, 20, 30);
+    const compressed = new Uint8Array(await (await new Promise((r) => c.toBlob(r, 'image/png'))).arrayBuffer());
+    const stored = await Module.studio.uncompressPng(compressed);
+    FS.writeFile('/save/gallery/' + name, stored);
+    return Array.from(stored);
+  }, file);
+}
+const storedInIndexedDb = (key) => page.evaluate((k) => new Promise((resolve) => {
+  const r = indexedDB.open('tattoo-studio', 1);
+  r.onsuccess = () => {
+    const g = r.result.transaction('files').objectStore('files').get(k);
+    g.onsuccess = () => resolve(g.result ? g.result.length : null);
+  };
+}), key);
 
 test('what the game stored is there after a reload', async () => {
   const levels = await pref('Levels');
+  const kept = 'tattoo-000001-level1-20270103T051700Z.png';
+  const bytes = await keepATattooLikeTheGame(kept);
+  await page.waitForTimeout(1600);  // the folder is looked at once a second
+  const inDb = await storedInIndexedDb('gallery/' + kept);
+  assert.ok(inDb && inDb < bytes.length / 2, `the tattoo is kept in IndexedDB, deflated (${inDb} of ${bytes.length} bytes)`);
   await page.reload();
   await until('the first complete frame after the reload', () => window.Module && Module.studio && Module.studio.figures.completeFrameMs !== null, null, 60);
   await page.waitForTimeout(500);
@@ -228,7 +281,78 @@ test('what the game stored is there after a reload', async () => {
   assert.equal(await active('Canvas/TermsPanel'), false, 'so the question is not asked again');
   const stored = await page.evaluate(() => localStorage.getItem('tattoo-studio/settings'));
   assert.match(stored, /"TermsShown":1/);
-  await page.screenshot({ path: path.join(shots, 'web-after-reload.png') });
+  await shot(path.join(shots, 'web-after-reload.png'));
+  const back = await page.evaluate((f) => Array.from(FS.readFile('/save/gallery/' + f)), kept);
+  assert.deepEqual(back, bytes, 'the kept tattoo is back as the game wrote it');
+
+  // And "Your tattoos" shows it.
+  await openPage('?scene=Gallery');
+  await until('the gallery to list the kept tattoo', () => Module.studio.test.active('Canvas/Cards/Card0') && !Module.studio.test.active('Canvas/EmptyNote'));
+  await shot(path.join(shots, 'web-gallery-after-reload.png'));
+});
+
+test('the page is installable, and a second visit starts offline', async () => {
+  await openPage();
+  const manifest = await page.evaluate(async () => {
+    const m = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+    const sizes = await Promise.all(m.icons.map((i) => new Promise((resolve) => {
+      const img = new Image();
+      img.onload = () => resolve(`${img.naturalWidth}x${img.naturalHeight}`);
+      img.onerror = () => resolve('missing');
+      img.src = i.src;
+    })));
+    return { name: m.name, display: m.display, orientation: m.orientation, declared: m.icons.map((i) => i.sizes), sizes };
+  });
+  assert.equal(manifest.display, 'fullscreen');
+  assert.equal(manifest.orientation, 'landscape');
+  assert.ok(manifest.name);
+  assert.deepEqual(manifest.sizes, ['192x192', '512x512']);
+  assert.deepEqual(manifest.declared, manifest.sizes);
+
+  await until('the service worker to keep the game', async () => {
+    const r = await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) return false;
+    const keys = await caches.keys();
+    const cache = await caches.open(keys.find((k) => k.startsWith('tattoo-studio-')));
+    return !!(await cache.match('tattoo-studio.data')) && !!r.active;
+  });
+  await context.setOffline(true);
+  try {
+    const f = await openPage('?offline=1');
+    assert.ok(f.completeFrameMs > 0);
+    assert.equal(await page.evaluate(() => Module.studio.test.scene()), 'StartUp', 'the game starts from the cache');
+  } finally {
+    await context.setOffline(false);
+  }
+});
+
+test('held upright, the page asks to turn the phone', async () => {
+  await page.setViewportSize({ width: 390, height: 844 });
+  try {
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display), 'flex');
+    await shot(path.join(shots, 'web-upright.png'));
+  } finally {
+    await page.setViewportSize({ width: 844, height: 390 });
+  }
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display), 'none');
+});
+
+test('Quit leaves full screen and shows the closed studio, which opens again', async () => {
+  await waitForScene('MainMenu', 40);
+  await page.waitForTimeout(500);
+  await closeAdIfShown();
+  await tapObject('Canvas/Exit');
+  await tapObject('Canvas/ExitPanel/Card/Quit');
+  await until('the closed screen', () => !document.getElementById('ended').hidden);
+  assert.equal(await page.evaluate(() => !!document.fullscreenElement), false, 'no longer full screen');
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).visibility), 'hidden', 'the frozen menu is gone');
+  await shot(path.join(shots, 'web-closed.png'));
+  const again = await page.evaluate(() => { const r = document.getElementById('reopen').getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2, w: r.width, h: r.height }; });
+  assert.ok(again.w >= 44 && again.h >= 44, 'a button a finger can take');
+  await page.touchscreen.tap(again.x, again.y);
+  await until('the studio to open again', () => window.Module && Module.studio && Module.studio.figures.completeFrameMs !== null && document.getElementById('ended').hidden, null, 60);
 });
 
 test('a store the page cannot read is kept aside, and the game starts afresh', async () => {
@@ -249,6 +373,6 @@ test('the WebGL drawer draws the same start-up screen', async () => {
   assert.equal(f.drawer, 'webgl');
   const s = await frame();
   assert.ok(s.litShare > 0.95 && s.colours > 40, `the studio is drawn (lit ${s.litShare}, ${s.colours} colours)`);
-  await page.screenshot({ path: path.join(shots, 'web-startup-webgl.png') });
+  await shot(path.join(shots, 'web-startup-webgl.png'));
   figures.reloadMs = Date.now() - t0;
 });
