@@ -187,7 +187,8 @@ PageConfig loadPageConfig(const std::string& path) {
     std::string text;
     switch (readFile(path, text)) {
         case FileRead::CannotOpen: throw PageConfigError(path + ": cannot open file");
-        case FileRead::CannotRead: throw PageConfigError(path + ": cannot read file");
+        case FileRead::CannotRead:
+        case FileRead::TooLarge: throw PageConfigError(path + ": cannot read file");
         case FileRead::Ok: break;
     }
     json root;

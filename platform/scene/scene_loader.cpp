@@ -151,7 +151,9 @@ public:
         if (!ok) fail(where, json(name).dump() + " is not a prefab name (a file under prefabs/, without .json)");
         std::string file = "prefabs/" + name + ".json";
         std::string text;
-        if (readFile(engine_.dataPath(file), text) != FileRead::Ok) {
+        const FileRead r = readRegularFile(engine_.dataPath(file), text, kMaxSceneFileBytes);
+        if (r == FileRead::TooLarge) fail(where, file + " is larger than a prefab file may be (" + std::to_string(kMaxSceneFileBytes >> 20) + " MB)");
+        if (r != FileRead::Ok) {
             std::string near = closestName(name, prefabNames());
             fail(where, "no prefab " + inQuotes(name) + " (" + file + " cannot be opened)" + (near.empty() ? "" : "; did you mean " + inQuotes(near) + "?"));
         }

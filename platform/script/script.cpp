@@ -464,7 +464,8 @@ Script loadScript(const std::string& path) {
     std::string text;
     switch (readFile(path, text)) {
         case FileRead::CannotOpen: throw ScriptError(path + ": cannot open the script");
-        case FileRead::CannotRead: throw ScriptError(path + ": cannot read the script");
+        case FileRead::CannotRead:
+        case FileRead::TooLarge: throw ScriptError(path + ": cannot read the script");
         case FileRead::Ok: break;
     }
     return parseScript(text, path);
