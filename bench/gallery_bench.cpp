@@ -84,4 +84,39 @@ void BM_GalleryNextPage(benchmark::State& state) {
 }
 BENCHMARK(BM_GalleryNextPage)->Arg(300)->Unit(benchmark::kMillisecond);
 
+// A level's end keeping its tattoo, with n tattoos already in the gallery's
+// index (their pictures are not needed: a keep reads neither the index nor the
+// folder). The time and the bytes written should not grow with n.
+void BM_GalleryKeep(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const fs::path dir = fs::temp_directory_path() / ("gallery-keep-bench-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "gallery");
+    {
+        std::ofstream index(dir / "gallery" / "index.json");
+        index << "{\"version\": 1, \"tattoos\": [";
+        for (int k = n; k >= 1; --k)
+            index << (k == n ? "" : ",") << "{\"file\": \"" << TattooGallery::fileName(k, 1, 1766448000) << "\", \"level\": 1, \"savedAt\": 1766448000}";
+        index << "]}\n";
+        std::ofstream(dir / "gallery" / "changes.jsonl") << "{\"n\": " << n << "}\n";
+    }
+    engine::FolderSaveFiles files(dir.string());
+    engine::Log log;
+    engine::image::PngImage p;
+    p.width = 600;
+    p.height = 467;
+    p.rgba.assign(size_t(p.width) * size_t(p.height) * 4, 200);
+    for (auto _ : state) {
+        TattooGallery g(files, log);
+        KeptTattoo t;
+        t.level = 3;
+        t.savedAt = 1766448000;
+        std::string why;
+        benchmark::DoNotOptimize(g.keep(p, t, why));
+    }
+    state.counters["index_MB"] = double(fs::file_size(dir / "gallery" / "index.json")) / 1e6;
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_GalleryKeep)->Arg(10)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -11,7 +11,7 @@
 namespace {
 
 // Our own pictures are 600 x 467; anything far larger is not one of ours.
-constexpr uint64_t kMaxPicturePixels = 2048ull * 2048ull;
+constexpr uint64_t kMaxPicturePixels = TattooGallery::kMaxPicturePixels;
 // Three pages of pictures (about 1.1 MB each) stay decoded.
 constexpr size_t kDecodedKept = 18;
 

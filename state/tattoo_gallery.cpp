@@ -67,8 +67,11 @@ std::optional<KeptTattoo> entryOf(const nlohmann::json& j) {
 }  // namespace
 
 std::string TattooGallery::fileName(int64_t number, int32_t level, int64_t savedAt) {
+    // 1970-01-01 to 9999-12-31: a clock far off still gives a name the reader takes.
+    constexpr int64_t kLastSecond = 253402300799;
+    const int64_t stamped = std::clamp<int64_t>(savedAt, 0, kLastSecond);
     char buf[96];
-    std::snprintf(buf, sizeof buf, "tattoo-%06lld-level%d-%s.png", static_cast<long long>(number), int(level), utcStamp(savedAt).c_str());
+    std::snprintf(buf, sizeof buf, "tattoo-%06lld-level%d-%s.png", static_cast<long long>(number), int(level), utcStamp(stamped).c_str());
     return buf;
 }
 
@@ -83,7 +86,7 @@ std::optional<KeptTattoo> TattooGallery::fromFileName(const std::string& file) {
     size_t b = a == std::string::npos ? a : body.find('-', a + 1);
     if (b == std::string::npos || body.find('-', b + 1) != std::string::npos) return std::nullopt;
     const std::string number = body.substr(0, a), level = body.substr(a + 1, b - a - 1), stamp = body.substr(b + 1);
-    if (!allDigits(number, 12) || level.rfind("level", 0) != 0 || !allDigits(level.substr(5), 9)) return std::nullopt;
+    if (!allDigits(number, 18) || level.rfind("level", 0) != 0 || !allDigits(level.substr(5), 9)) return std::nullopt;
     auto when = parseStamp(stamp);
     if (!when) return std::nullopt;
     KeptTattoo t;
@@ -105,32 +108,59 @@ std::string TattooGallery::dateText(int64_t savedAt) {
     return s;
 }
 
+namespace {
+
+nlohmann::json entryJson(const KeptTattoo& t) {
+    return {{"file", t.file},         {"level", t.level},   {"savedAt", t.savedAt}, {"mode", t.mode},
+            {"bodyPart", t.bodyPart}, {"design", t.design}, {"title", t.title}};
+}
+
+// The text of a file of the gallery; false and why (damage: read, but too large to be ours).
+bool readRecord(engine::SaveFiles& files, const char* name, std::string& text, std::string& why, bool& tooLarge) {
+    std::vector<uint8_t> bytes;
+    tooLarge = false;
+    if (!files.read(name, bytes, why, TattooGallery::kMaxIndexBytes)) {
+        tooLarge = why.rfind("is larger than", 0) == 0;
+        return false;
+    }
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+}  // namespace
+
 void TattooGallery::load() {
     tattoos_.clear();
+    loaded_ = true;
+    highest_ = 0;
     files_.removeStaleTemporaries(kFolder);
     std::set<std::string> pictures;
     for (const std::string& name : files_.list(kFolder))
         if (fromFileName(name)) pictures.insert(name);
 
-    bool repaired = false, indexRead = false;
-    std::vector<uint8_t> bytes;
-    std::string why;
-    if (files_.read(kIndex, bytes, why)) {
-        nlohmann::json index = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    auto keepAside = [&](const char* name, const std::string& damage, const std::string& after) {
+        const std::string aside = std::string(name) + ".damaged-" + utcStamp(std::time(nullptr));
+        std::string moveWhy;
+        if (files_.rename(name, aside, moveWhy))
+            log_.error("gallery: " + std::string(name) + " is damaged (" + damage + "); kept aside as " + aside + "; " + after);
+        else
+            log_.error("gallery: " + std::string(name) + " is damaged (" + damage + ") and cannot be kept aside (" + moveWhy + "); " + after);
+    };
+
+    bool repaired = false, indexRead = false, tooLarge = false;
+    std::string text, why;
+    const bool indexThere = readRecord(files_, kIndex, text, why, tooLarge);
+    if (indexThere || tooLarge) {
+        nlohmann::json index = indexThere ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
         std::string damage;
-        if (index.is_discarded())
+        if (tooLarge)
+            damage = "larger than " + std::to_string(kMaxIndexBytes >> 20) + " MB";
+        else if (index.is_discarded())
             damage = "not JSON";
         else if (!index.is_object() || !index.contains("tattoos") || !index["tattoos"].is_array())
             damage = "no list of tattoos";
         if (!damage.empty()) {
-            const std::string aside = std::string(kIndex) + ".damaged-" + utcStamp(std::time(nullptr));
-            std::string moveWhy;
-            if (files_.rename(kIndex, aside, moveWhy))
-                log_.error("gallery: " + std::string(kIndex) + " is damaged (" + damage + "); kept aside as " + aside +
-                           "; the tattoos are listed from their pictures");
-            else
-                log_.error("gallery: " + std::string(kIndex) + " is damaged (" + damage + ") and cannot be kept aside (" + moveWhy +
-                           "); the tattoos are listed from their pictures");
+            keepAside(kIndex, damage, "the tattoos are listed from their pictures");
             repaired = true;
         } else {
             indexRead = true;
@@ -150,47 +180,152 @@ void TattooGallery::load() {
                 ++at;
             }
         }
-    } else if (!pictures.empty()) {
-        log_.error("gallery: " + std::string(kIndex) + " " + why + "; the tattoos are listed from their pictures");
-        repaired = true;
     }
-    // With the index read, a picture it does not list was kept just before a crash (or copied in).
+    const bool indexMissing = !indexThere && !tooLarge;
+    const std::string indexWhy = why;
+
+    // The keeps and forgets since the index was written.
+    bool changesThere = readRecord(files_, kChanges, text, why, tooLarge), changed = false;
+    if (tooLarge) {
+        keepAside(kChanges, "larger than " + std::to_string(kMaxIndexBytes >> 20) + " MB", "its tattoos are listed from their pictures");
+        repaired = true;
+    } else if (changesThere) {
+        const size_t before = tattoos_.size();
+        if (!applyChanges(text, pictures, highest_)) repaired = true;
+        changed = tattoos_.size() != before || text.find("\"forgot\"") != std::string::npos;
+    }
+
+    if (indexMissing && !pictures.empty()) {
+        log_.error("gallery: " + std::string(kIndex) + " " + indexWhy + "; the tattoos are listed from their pictures");
+        indexRead = false;
+    }
+    // With the record read, a picture it does not list was kept just before a crash (or copied in).
     for (const std::string& name : pictures) {
         if (indexRead) log_.error("gallery: " + name + " was not in the index; listed from its name");
         tattoos_.push_back(*fromFileName(name));
         repaired = true;
     }
     std::sort(tattoos_.begin(), tattoos_.end(), [](const KeptTattoo& a, const KeptTattoo& b) { return a.number > b.number; });
-    if (repaired && !writeIndex(why)) log_.error("gallery: the repaired index cannot be written: " + why);
+    for (const KeptTattoo& t : tattoos_) highest_ = std::max(highest_, t.number);
+    // The changes are folded into the index; a record that has neither is started, so keep() finds its number.
+    const bool start = !changesThere && (indexThere || !tattoos_.empty());
+    if (!files_.available() || !(repaired || changed || start)) return;
+    if (!writeIndex(why)) {
+        log_.error("gallery: the repaired index cannot be written: " + why);
+        return;
+    }
+    const std::string fresh = nlohmann::json{{"n", highest_}}.dump() + "\n";
+    if (!files_.write(kChanges, std::span(reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()), why))
+        log_.error("gallery: " + std::string(kChanges) + " cannot be started again: " + why);
+}
+
+bool TattooGallery::applyChanges(const std::string& text, std::set<std::string>& pictures, int64_t& highest) {
+    std::set<std::string> listed, forgotten;
+    for (const KeptTattoo& t : tattoos_) listed.insert(t.file);
+    bool whole = true;
+    size_t lineNumber = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        if (line.empty()) continue;
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        auto n = j.is_object() ? j.find("n") : j.end();
+        if (!j.is_object() || n == j.end() || !n->is_number_integer()) {
+            log_.error("gallery: line " + std::to_string(lineNumber) + " of " + kChanges + " is damaged; left out");
+            whole = false;
+            continue;
+        }
+        highest = std::max(highest, n->get<int64_t>());
+        if (auto kept = j.find("kept"); kept != j.end()) {
+            auto t = entryOf(*kept);
+            if (!t) {
+                log_.error("gallery: line " + std::to_string(lineNumber) + " of " + kChanges + " is damaged; its picture is listed from its name");
+                whole = false;
+            } else if (listed.count(t->file)) {
+                // Already in the index: a load was killed after writing it.
+            } else if (!pictures.count(t->file)) {
+                log_.error("gallery: " + t->file + " is missing; left out of the gallery");
+                whole = false;
+            } else {
+                pictures.erase(t->file);
+                listed.insert(t->file);
+                tattoos_.push_back(std::move(*t));
+            }
+        } else if (auto forgot = j.find("forgot"); forgot != j.end() && forgot->is_string()) {
+            forgotten.insert(forgot->get<std::string>());
+        }
+    }
+    if (!forgotten.empty())
+        tattoos_.erase(std::remove_if(tattoos_.begin(), tattoos_.end(), [&](const KeptTattoo& t) { return forgotten.count(t.file) != 0; }),
+                       tattoos_.end());
+    return whole;
 }
 
 bool TattooGallery::writeIndex(std::string& why) {
     nlohmann::json list = nlohmann::json::array();
-    for (const KeptTattoo& t : tattoos_)
-        list.push_back({{"file", t.file}, {"level", t.level}, {"savedAt", t.savedAt}, {"mode", t.mode}, {"bodyPart", t.bodyPart}, {"design", t.design}, {"title", t.title}});
+    for (const KeptTattoo& t : tattoos_) list.push_back(entryJson(t));
     const std::string text = nlohmann::json{{"version", 1}, {"tattoos", list}}.dump(1) + "\n";
     return files_.write(kIndex, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), why);
 }
+
+std::optional<int64_t> TattooGallery::lastNumber() const {
+    std::string tail, why;
+    if (!files_.readTail(kChanges, 4096, tail, why)) return std::nullopt;
+    // The last whole line that reads; one cut short by a full disk is passed over.
+    size_t end = tail.size();
+    while (end > 0) {
+        if (tail[end - 1] == '\n') --end;
+        const size_t begin = tail.rfind('\n', end == 0 ? 0 : end - 1);
+        const size_t from = begin == std::string::npos ? 0 : begin + 1;
+        if (begin == std::string::npos && tail.size() == 4096) return std::nullopt;  // maybe not a whole line
+        const nlohmann::json j = nlohmann::json::parse(tail.substr(from, end - from), nullptr, false);
+        if (j.is_object() && j.contains("n") && j["n"].is_number_integer()) return j["n"].get<int64_t>();
+        if (from == 0) break;
+        end = from;
+    }
+    return std::nullopt;
+}
+
+bool TattooGallery::appendChange(const nlohmann::json& change, std::string& why) { return files_.appendLine(kChanges, change.dump(), why); }
 
 std::optional<KeptTattoo> TattooGallery::keep(const engine::image::PngImage& picture, KeptTattoo details, std::string& why) {
     if (!files_.available()) {
         why = "the run has no save folder";
         return std::nullopt;
     }
-    int64_t number = 0;
-    for (const KeptTattoo& t : tattoos_) number = std::max(number, t.number);
-    for (const std::string& name : files_.list(kFolder))
-        if (auto t = fromFileName(name)) number = std::max(number, t->number);
-    details.number = number + 1;
-    details.file = fileName(details.number, details.level, details.savedAt);
+    std::optional<int64_t> last = lastNumber();
+    if (!last) {
+        // No record to go by yet (a first keep, or a gallery of an older game): read it all once.
+        if (!loaded_) load();
+        last = lastNumber();
+    }
+    int64_t number = std::max(last.value_or(0), loaded_ ? highest_ : 0) + 1;
 
     std::vector<uint8_t> png;
     if (!engine::image::encodePng(picture.width, picture.height, picture.rgba.data(), png, &why)) return std::nullopt;
-    if (!files_.write(kFolderPrefix + details.file, png, why)) return std::nullopt;
-    tattoos_.insert(tattoos_.begin(), details);
-    // The picture is kept even when the index is not: the next load lists it from its name.
-    std::string indexWhy;
-    if (!writeIndex(indexWhy)) log_.error("gallery: the index cannot be written (" + indexWhy + "); " + details.file + " is listed from its name next time");
+    // A name in use belongs to another copy's picture (or one copied in): take the next number.
+    for (int tries = 0;; ++tries, ++number) {
+        if (number > kMaxNumber) {
+            why = "the gallery has used every picture number";
+            return std::nullopt;
+        }
+        details.number = number;
+        details.file = fileName(details.number, details.level, details.savedAt);
+        bool taken = false;
+        if (files_.writeNew(kFolderPrefix + details.file, png, taken, why)) break;
+        if (!taken || tries >= 1000) return std::nullopt;
+    }
+    if (loaded_) {
+        tattoos_.insert(tattoos_.begin(), details);
+        highest_ = std::max(highest_, number);
+    }
+    // The picture is kept even when its line is not: the next load lists it from its name.
+    std::string lineWhy;
+    if (!appendChange({{"n", number}, {"kept", entryJson(details)}}, lineWhy))
+        log_.error("gallery: the index cannot be written (" + lineWhy + "); " + details.file + " is listed from its name next time");
     return details;
 }
 
@@ -202,11 +337,12 @@ bool TattooGallery::forget(const std::string& file, std::string& why) {
     }
     if (!files_.remove(kFolderPrefix + file, why)) return false;
     tattoos_.erase(it);
-    std::string indexWhy;
-    if (!writeIndex(indexWhy)) log_.error("gallery: the index cannot be written (" + indexWhy + "); it is mended on the next visit");
+    std::string lineWhy;
+    if (!appendChange({{"n", std::max(highest_, lastNumber().value_or(0))}, {"forgot", file}}, lineWhy))
+        log_.error("gallery: the index cannot be written (" + lineWhy + "); it is mended on the next visit");
     return true;
 }
 
 bool TattooGallery::readPicture(const KeptTattoo& tattoo, std::vector<uint8_t>& bytes, std::string& why) const {
-    return files_.read(kFolderPrefix + tattoo.file, bytes, why);
+    return files_.read(kFolderPrefix + tattoo.file, bytes, why, kMaxPictureBytes);
 }

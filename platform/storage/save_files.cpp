@@ -1,6 +1,8 @@
 #include "platform/storage/save_files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/append_line.h"
 #include "platform/core/read_file.h"
 #include "platform/log/log.h"
 
@@ -76,35 +79,105 @@ bool FolderSaveFiles::check(std::string_view name, std::string& why) const {
     return true;
 }
 
-bool FolderSaveFiles::read(std::string_view name, std::vector<std::uint8_t>& out, std::string& why) const {
+bool FolderSaveFiles::read(std::string_view name, std::vector<std::uint8_t>& out, std::string& why, std::size_t maxBytes) const {
     settle();
     reportFailures();
     out.clear();
     if (!check(name, why)) return false;
     const std::string path = pathOf(name);
     std::string bytes;
-    switch (readFile(path, bytes)) {
+    switch (readRegularFile(path, bytes, maxBytes)) {
         case FileRead::CannotOpen: {
             std::error_code ec;
             why = fs::exists(path, ec) ? "cannot be opened" : "is missing";
             return false;
         }
         case FileRead::CannotRead: why = "cannot be read"; return false;
+        case FileRead::TooLarge: why = "is larger than " + std::to_string(maxBytes) + " bytes"; return false;
         case FileRead::Ok: break;
     }
     out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
+bool FolderSaveFiles::readTail(std::string_view name, std::size_t maxBytes, std::string& out, std::string& why) const {
+    settle();
+    reportFailures();
+    out.clear();
+    if (!check(name, why)) return false;
+    const std::string path = pathOf(name);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        why = errno == ENOENT ? "is missing" : "cannot be opened";
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "cannot be opened";
+        return false;
+    }
+    const off_t from = st.st_size > off_t(maxBytes) ? st.st_size - off_t(maxBytes) : 0;
+    out.resize(size_t(st.st_size - from));
+    size_t have = 0;
+    while (have < out.size()) {
+        const ssize_t n = ::pread(fd, out.data() + have, out.size() - have, from + off_t(have));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        have += size_t(n);
+    }
+    ::close(fd);
+    out.resize(have);
+    return true;
+}
+
+void FolderSaveFiles::waitForPath(const std::string& path, bool renamesOnly) const {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] {
+        return std::none_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.path == path && !(renamesOnly && p.underItsName); });
+    });
+}
+
+bool FolderSaveFiles::handOver(Pending p, int& err) {
+#if defined(__EMSCRIPTEN__)
+    // The browser build has no threads (and its memory files need no sync): the write is finished here.
+    return finish(p, err);
+#else
+    err = 0;
+    std::lock_guard lock(mutex_);
+    pending_.push_back(std::move(p));
+    if (!syncer_.joinable()) syncer_ = std::thread([this] { syncLoop(); });
+    wake_.notify_one();
+    return true;
+#endif
+}
+
+bool FolderSaveFiles::finish(const Pending& p, int& err) {
+    bool ok = ::fsync(p.fd) == 0;
+    err = errno;
+    ::close(p.fd);
+    if (p.underItsName) {
+        // writeNew's temporary name goes (the file stays under its own); a new
+        // file of appendLine (temp is its own name) needs its folder synced.
+        if (p.temp != p.path && !p.temp.empty()) ::unlink(p.temp.c_str());
+        if (ok && !p.temp.empty()) syncFolder(fs::path(p.path).parent_path().string());
+        return ok;
+    }
+    if (ok && ::rename(p.temp.c_str(), p.path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (ok) syncFolder(fs::path(p.path).parent_path().string());
+    else ::unlink(p.temp.c_str());
+    return ok;
+}
+
 bool FolderSaveFiles::write(std::string_view name, std::span<const std::uint8_t> bytes, std::string& why) {
     reportFailures();
     if (!check(name, why)) return false;
     const fs::path path = pathOf(name);
-    {
-        // A second write of a name still on its way (the front one is being synced) would reuse its temporary file.
-        std::unique_lock lock(mutex_);
-        idle_.wait(lock, [&] { return std::none_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.path == path.string(); }); });
-    }
+    // A second write of a name still on its way (the front one is being synced) would reuse its temporary file.
+    waitForPath(path.string());
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec) {
@@ -124,34 +197,77 @@ bool FolderSaveFiles::write(std::string_view name, std::span<const std::uint8_t>
         why = "cannot write " + path.string() + ": " + std::strerror(err);
         return false;
     }
-#if defined(__EMSCRIPTEN__)
-    // The browser build has no threads (and its memory files need no sync): the write is finished here.
     int err = 0;
-    if (!finish({fd, temp, path.string()}, err)) {
+    if (!handOver({fd, temp, path.string()}, err)) {
         why = "cannot write " + path.string() + ": " + std::strerror(err);
         return false;
     }
     return true;
-#else
-    std::lock_guard lock(mutex_);
-    pending_.push_back({fd, temp, path.string()});
-    if (!syncer_.joinable()) syncer_ = std::thread([this] { syncLoop(); });
-    wake_.notify_one();
-    return true;
-#endif
 }
 
-bool FolderSaveFiles::finish(const Pending& p, int& err) {
-    bool ok = ::fsync(p.fd) == 0;
-    err = errno;
-    ::close(p.fd);
-    if (ok && ::rename(p.temp.c_str(), p.path.c_str()) != 0) {
-        ok = false;
-        err = errno;
+bool FolderSaveFiles::writeNew(std::string_view name, std::span<const std::uint8_t> bytes, bool& taken, std::string& why) {
+    taken = false;
+    reportFailures();
+    if (!check(name, why)) return false;
+    const fs::path path = pathOf(name);
+    waitForPath(path.string());
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) {
+        why = "cannot make " + path.parent_path().string() + ": " + ec.message();
+        return false;
     }
-    if (ok) syncFolder(fs::path(p.path).parent_path().string());
-    else ::unlink(p.temp.c_str());
-    return ok;
+    const std::string temp = path.string() + std::string(kTempMark) + std::to_string(::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = "cannot write " + temp + ": " + std::strerror(errno);
+        return false;
+    }
+    int err = writeAll(fd, bytes.data(), bytes.size()) ? 0 : errno;
+    // A second name for the whole file fails, rather than replaces, when the name is in use.
+    if (err == 0 && ::link(temp.c_str(), path.c_str()) != 0) {
+        err = errno;
+        if (err != EEXIST) {
+            // Folders without hard links.
+#if defined(RENAME_NOREPLACE) && !defined(__EMSCRIPTEN__)
+            err = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+#else
+            err = fs::exists(path, ec) ? EEXIST : ::rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
+#endif
+        }
+    }
+    if (err != 0) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        taken = err == EEXIST;
+        why = taken ? path.string() + " is already there" : "cannot write " + path.string() + ": " + std::strerror(err);
+        return false;
+    }
+    if (!handOver({fd, temp, path.string(), true}, err)) {
+        why = "cannot write " + path.string() + ": " + std::strerror(err);
+        return false;
+    }
+    return true;
+}
+
+bool FolderSaveFiles::appendLine(std::string_view name, std::string_view line, std::string& why) {
+    reportFailures();
+    if (!check(name, why)) return false;
+    const std::string path = pathOf(name);
+    // A whole write of the file still on its way would land over this line.
+    waitForPath(path, true);
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    const bool made = !fs::exists(path, ec);
+    if (!appendWholeLine(path, line, false, why)) return false;
+    // Synced on the thread, after what was written before it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int err = 0;
+    if (fd >= 0 && !handOver({fd, made ? path : std::string(), path, true}, err)) {
+        why = "cannot write " + path + ": " + std::strerror(err);
+        return false;
+    }
+    return true;
 }
 
 void FolderSaveFiles::syncLoop() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -31,12 +32,21 @@ public:
 
     // False when the run has no save folder: nothing can be kept.
     virtual bool available() const = 0;
-    // The whole file; false and why when it is missing or unreadable.
-    virtual bool read(std::string_view name, std::vector<std::uint8_t>& out, std::string& why) const = 0;
+    // The whole file; false and why when it is missing, unreadable or larger
+    // than maxBytes (checked before anything is read).
+    virtual bool read(std::string_view name, std::vector<std::uint8_t>& out, std::string& why, std::size_t maxBytes = kMaxReadBytes) const = 0;
+    // At most the last maxBytes of the file (all of a smaller one); false and why as read.
+    virtual bool readTail(std::string_view name, std::size_t maxBytes, std::string& out, std::string& why) const = 0;
     // All or nothing: the bytes go to a temporary file that is made durable
     // and then renamed over the name, so a crash leaves the old file or the
     // new one, never a part. Folders are made as needed.
     virtual bool write(std::string_view name, std::span<const std::uint8_t> bytes, std::string& why) = 0;
+    // As write, but never over a file that is there: false with `taken` set
+    // when the name is in use (another copy of the game may have just made it).
+    virtual bool writeNew(std::string_view name, std::span<const std::uint8_t> bytes, bool& taken, std::string& why) = 0;
+    // Adds one line (a '\n' is added): the line goes whole or not at all, and
+    // after a file whose last line was cut short it starts a line of its own.
+    virtual bool appendLine(std::string_view name, std::string_view line, std::string& why) = 0;
     // True when the file is gone afterwards (also when it was never there).
     virtual bool remove(std::string_view name, std::string& why) = 0;
     // Moves a file to another name of the same folder tree (keeping a damaged file aside).
@@ -52,6 +62,8 @@ public:
     virtual void settle() const {}
 
     static bool plainName(std::string_view name);
+    // What read() takes unless told otherwise: no file of the player's is near it.
+    static constexpr std::size_t kMaxReadBytes = std::size_t(64) << 20;
 };
 
 // Files in a folder of the machine (--save-dir, or the default save folder).
@@ -66,6 +78,11 @@ public:
 // handed over, so this run sees its files as if they were written at once. A
 // write that fails on the thread is logged as an error, on the caller's
 // thread at the next call (or at the end), and its temporary file removed.
+//
+// writeNew() and appendLine() put their bytes under the name before they
+// return (so a kill -9 right after loses nothing, and writeNew knows at once
+// whether the name was free: a hard link of the temporary file, never a
+// rename over another); the thread then makes them durable in the same order.
 class FolderSaveFiles final : public SaveFiles {
 public:
     explicit FolderSaveFiles(std::string root, Log* log = nullptr) : root_(std::move(root)), log_(log) {}
@@ -74,8 +91,11 @@ public:
     FolderSaveFiles& operator=(const FolderSaveFiles&) = delete;
 
     bool available() const override { return !root_.empty(); }
-    bool read(std::string_view name, std::vector<std::uint8_t>& out, std::string& why) const override;
+    bool read(std::string_view name, std::vector<std::uint8_t>& out, std::string& why, std::size_t maxBytes = kMaxReadBytes) const override;
+    bool readTail(std::string_view name, std::size_t maxBytes, std::string& out, std::string& why) const override;
     bool write(std::string_view name, std::span<const std::uint8_t> bytes, std::string& why) override;
+    bool writeNew(std::string_view name, std::span<const std::uint8_t> bytes, bool& taken, std::string& why) override;
+    bool appendLine(std::string_view name, std::string_view line, std::string& why) override;
     bool remove(std::string_view name, std::string& why) override;
     bool rename(std::string_view from, std::string_view to, std::string& why) override;
     std::vector<std::string> list(std::string_view folder) const override;
@@ -87,15 +107,23 @@ public:
     void settle() const override;
 
 private:
-    // A written temporary file, still open, to be synced and renamed over its name.
+    // A written file, still open, to be synced: a temporary file renamed over
+    // its name (write), or one already under its name (writeNew: its
+    // temporary name is then dropped; appendLine: temp is empty).
     struct Pending {
         int fd = -1;
         std::string temp, path;
+        bool underItsName = false;
     };
+    // Waits until no write to `path` (with renamesOnly: no write() of it) is on its way.
+    void waitForPath(const std::string& path, bool renamesOnly = false) const;
+    // To the writer thread (the browser build, which has none, finishes it here: false and errno's value when that fails).
+    bool handOver(Pending p, int& err);
     bool check(std::string_view name, std::string& why) const;
     std::string pathOf(std::string_view name) const { return root_ + "/" + std::string(name); }
     void syncLoop();
-    // Syncs, closes and renames one written file into place; false and errno's value when it cannot.
+    // Syncs and closes one written file, renaming it into place (or dropping
+    // its temporary name); false and errno's value when it cannot.
     static bool finish(const Pending& p, int& err);
     void reportFailures() const;
 

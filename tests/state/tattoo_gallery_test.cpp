@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/log/log.h"
 #include "platform/storage/save_files.h"
 #include "tests/support/png_decode.h"
@@ -59,6 +61,7 @@ struct GalleryTest : ::testing::Test {
             EXPECT_TRUE(kept) << why;
             names.push_back(kept ? kept->file : "");
         }
+        TattooGallery(files, log).load();  // a visit folds the keeps into the index
         files.settle();  // the damage below goes straight to the disk
         return names;
     }
@@ -164,6 +167,181 @@ TEST_F(GalleryTest, OnlyOurOwnNamesArePictures) {
     std::string why;
     EXPECT_FALSE(g.keep(picture(1), KeptTattoo{}, why));
     EXPECT_EQ(why, "the run has no save folder");
+}
+
+// Counts what a keep reads and writes, so its cost is seen without a clock.
+class CountingFiles final : public engine::SaveFiles {
+public:
+    explicit CountingFiles(engine::SaveFiles& inner) : inner_(inner) {}
+    bool available() const override { return inner_.available(); }
+    bool read(std::string_view name, std::vector<uint8_t>& out, std::string& why, size_t maxBytes) const override {
+        bool ok = inner_.read(name, out, why, maxBytes);
+        bytesRead += out.size();
+        return ok;
+    }
+    bool readTail(std::string_view name, size_t maxBytes, std::string& out, std::string& why) const override {
+        bool ok = inner_.readTail(name, maxBytes, out, why);
+        bytesRead += out.size();
+        return ok;
+    }
+    bool write(std::string_view name, std::span<const uint8_t> bytes, std::string& why) override {
+        ++writes;
+        return inner_.write(name, bytes, why);
+    }
+    bool writeNew(std::string_view name, std::span<const uint8_t> bytes, bool& taken, std::string& why) override {
+        ++writes;
+        return inner_.writeNew(name, bytes, taken, why);
+    }
+    bool appendLine(std::string_view name, std::string_view line, std::string& why) override {
+        ++writes;
+        return inner_.appendLine(name, line, why);
+    }
+    bool remove(std::string_view name, std::string& why) override { return inner_.remove(name, why); }
+    bool rename(std::string_view from, std::string_view to, std::string& why) override { return inner_.rename(from, to, why); }
+    std::vector<std::string> list(std::string_view folder) const override {
+        ++lists;
+        return inner_.list(folder);
+    }
+    mutable size_t bytesRead = 0;
+    mutable int lists = 0;
+    int writes = 0;
+
+private:
+    engine::SaveFiles& inner_;
+};
+
+// A keep is a picture and one line, whatever the gallery holds: it reads no
+// index and lists no folder, at 3 tattoos as at 20,000.
+TEST_F(GalleryTest, AKeepCostsTheSameWhateverTheGalleryHolds) {
+    keepThree();
+    std::string text = readText(dir / "gallery" / "index.json");
+    {
+        // 20,000 entries more in the index (their pictures need not be there for a keep).
+        nlohmann::json index = nlohmann::json::parse(text);
+        for (int k = 0; k < 20000; ++k)
+            index["tattoos"].push_back({{"file", TattooGallery::fileName(4 + k, 1, kDay)}, {"level", 1}, {"savedAt", kDay}});
+        std::ofstream(dir / "gallery" / "index.json") << index.dump();
+    }
+    std::ofstream(dir / "gallery" / "changes.jsonl", std::ios::app) << "{\"n\":20003}\n";
+    CountingFiles counting(files);
+    TattooGallery g(counting, log);
+    KeptTattoo t;
+    t.level = 4;
+    t.savedAt = kDay;
+    std::string why;
+    auto kept = g.keep(picture(9), t, why);
+    ASSERT_TRUE(kept) << why;
+    EXPECT_EQ(kept->number, 20004);
+    EXPECT_LE(counting.bytesRead, 4096u);
+    EXPECT_EQ(counting.lists, 0);
+    EXPECT_EQ(counting.writes, 2) << "the picture and its line";
+}
+
+// Two copies of the game on one save folder, each with its own idea of the
+// next number: neither picture replaces the other, and both are listed.
+TEST_F(GalleryTest, APictureNeverReplacesAnother) {
+    keepThree();
+    TattooGallery first(files, log), second(files, log);
+    first.load();
+    second.load();
+    KeptTattoo t;
+    t.level = 9;
+    t.savedAt = kDay;
+    std::string why;
+    auto a = first.keep(picture(10), t, why);
+    ASSERT_TRUE(a) << why;
+    // The second copy read the record before the first one's line: it takes the same number first.
+    std::ofstream(dir / "gallery" / "changes.jsonl", std::ios::app) << "{\"n\":3}\n";
+    auto b = second.keep(picture(20), t, why);
+    ASSERT_TRUE(b) << why;
+    EXPECT_NE(a->file, b->file);
+    EXPECT_EQ(b->number, a->number + 1);
+    TattooGallery g(files, log);
+    g.load();
+    ASSERT_EQ(g.tattoos().size(), 5u);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(g.readPicture(*a, bytes, why)) << why;
+    engine::image::PngImage back;
+    ASSERT_TRUE(testing_support::decodePng(bytes, back));
+    EXPECT_EQ(back.rgba, picture(10).rgba) << "the first copy's picture is its own";
+}
+
+// Whatever the clock says and however high the numbers went, a picture's
+// name is one the next load lists; two kept in one second are both kept.
+TEST_F(GalleryTest, EveryNameTheGalleryMakesIsListed) {
+    struct Case {
+        const char* what;
+        int64_t savedAt;
+        int64_t numberThere;  // a picture of ours already there with this number; 0: none
+    };
+    const Case cases[] = {
+        {"the clock in year 10000", 253402300800 + 86400 * 400, 0},
+        {"the clock far past any year", INT64_MAX / 2, 0},
+        {"the clock before 1970", -86400, 0},
+        {"a picture numbered 999999999999", kDay, 999999999999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        if (c.numberThere) {
+            fs::create_directories(dir / "gallery");
+            std::vector<uint8_t> png;
+            ASSERT_TRUE(engine::image::encodePng(8, 6, picture(1).rgba.data(), png));
+            std::ofstream(dir / "gallery" / TattooGallery::fileName(c.numberThere, 1, kDay), std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        }
+        TattooGallery g(files, log);
+        g.load();
+        for (int n = 0; n < 2; ++n) {
+            KeptTattoo t;
+            t.level = 2;
+            t.savedAt = c.savedAt;
+            std::string why;
+            auto kept = g.keep(picture(uint8_t(n)), t, why);
+            ASSERT_TRUE(kept) << why;
+            EXPECT_TRUE(TattooGallery::fromFileName(kept->file)) << kept->file;
+        }
+        TattooGallery again(files, log);
+        again.load();
+        EXPECT_EQ(again.tattoos().size(), c.numberThere ? 3u : 2u);
+        EXPECT_EQ(again.tattoos().front().number, c.numberThere + 2);
+        EXPECT_EQ(again.tattoos().front().savedAt, c.savedAt) << "the index keeps the exact moment";
+    }
+}
+
+// A huge file (here sparse) is refused by its size before it is read.
+TEST_F(GalleryTest, FilesFarLargerThanOursAreNotRead) {
+    auto names = keepThree();
+    fs::resize_file(dir / "gallery" / names[0], uintmax_t(1) << 30);
+    fs::resize_file(dir / "gallery" / "index.json", uintmax_t(400) << 20);
+    log = engine::Log();
+    TattooGallery g(files, log);
+    g.load();
+    EXPECT_TRUE(logged("gallery/index.json is damaged (larger than 64 MB); kept aside as"));
+    ASSERT_EQ(g.tattoos().size(), 3u) << "listed from their pictures";
+    std::vector<uint8_t> bytes;
+    std::string why;
+    EXPECT_FALSE(g.readPicture(g.tattoos().back(), bytes, why));
+    EXPECT_NE(why.find("is larger than"), std::string::npos) << why;
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_TRUE(g.readPicture(g.tattoos().front(), bytes, why)) << why;
+}
+
+// A line cut short (a full disk) is passed over; the keeps around it stay.
+TEST_F(GalleryTest, AChangeCutShortLosesNoOtherTattoo) {
+    auto names = keepThree();
+    std::ofstream(dir / "gallery" / "changes.jsonl", std::ios::app) << "{\"n\":4,\"kept\":{\"file\":\"tatt";
+    TattooGallery g(files, log);
+    KeptTattoo t;
+    t.level = 5;
+    t.savedAt = kDay;
+    std::string why;
+    auto kept = g.keep(picture(5), t, why);
+    ASSERT_TRUE(kept) << why;
+    EXPECT_EQ(kept->number, 4);
+    log = engine::Log();
+    EXPECT_EQ(levelsListed(), (std::vector<int32_t>{5, 3, 2, 1}));
+    EXPECT_TRUE(logged("gallery: line 2 of gallery/changes.jsonl is damaged; left out"));
 }
 
 }  // namespace
