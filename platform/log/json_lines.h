@@ -12,8 +12,14 @@ class Log;
 // network's ad-requests.jsonl and the analytics client's events.jsonl. The
 // lines of this run are kept in memory too; with no folder, or when the file
 // cannot be written (said once in the log), they are kept in memory only.
+//
+// Each line goes in whole or not at all (platform/core/append_line.h). A file
+// that has reached kRotateBytes becomes FILE.1 (the older one is dropped) and
+// a new FILE is started, so the record never takes more than about twice that.
 class JsonLinesRecord {
 public:
+    static constexpr long long kRotateBytes = 1 << 20;
+
     // `fileName` within the folder; `owner` and `what` word the write failure:
     // "ads: cannot write FILE; requests are kept in memory only".
     JsonLinesRecord(Log& log, std::string fileName, std::string owner, std::string what)
@@ -34,7 +40,8 @@ private:
     std::vector<std::string> lines_;
 };
 
-// The non-empty lines of a JSON-lines file (none when it cannot be read).
+// The lines of a JSON-lines file that are JSON objects (none when it cannot
+// be read): a line cut short by a full disk is passed over.
 std::vector<std::string> readJsonLines(const std::string& path);
 
 }  // namespace engine

@@ -51,4 +51,28 @@ TEST(JsonLinesRecord, AFileThatCannotBeWrittenIsSaidOnceAndTheLinesStayInMemory)
     EXPECT_TRUE(engine::readJsonLines(record.file()).empty());
 }
 
+// A run on a full disk may leave half a line; the next run's lines start on
+// lines of their own, the reader passes the half one over, and a file that
+// reached its size goes aside as FILE.1 (one older file kept).
+TEST(JsonLinesRecord, LinesStayWholeAndTheFileStaysBounded) {
+    const fs::path dir = fs::temp_directory_path() / ("json-lines-whole-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "events.jsonl") << "{\"name\":\"MainMenu\"}\n{\"name\":\"MainMenu\",\"parameters\"";
+    engine::Log log;
+    JsonLinesRecord record(log, "events.jsonl", "analytics", "events");
+    record.setFolder(dir.string());
+    record.append("{\"name\":\"a\"}");
+    EXPECT_EQ(engine::readJsonLines(record.file()), (std::vector<std::string>{"{\"name\":\"MainMenu\"}", "{\"name\":\"a\"}"}));
+
+    const std::string line = "{\"name\":\"" + std::string(1000, 'x') + "\"}";
+    for (int k = 0; k < 2500; ++k) record.append(line);
+    EXPECT_LE(fs::file_size(record.file()), uintmax_t(JsonLinesRecord::kRotateBytes) + line.size() + 1);
+    EXPECT_LE(fs::file_size(record.file() + ".1"), uintmax_t(JsonLinesRecord::kRotateBytes) + line.size() + 1);
+    EXPECT_FALSE(fs::exists(record.file() + ".2"));
+    EXPECT_EQ(engine::readJsonLines(record.file()).back(), line);
+    EXPECT_EQ(errorsIn(log), 0);
+    fs::remove_all(dir);
+}
+
 }  // namespace
