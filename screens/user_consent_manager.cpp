@@ -47,6 +47,8 @@ void UserConsentManager::answer(bool agree) {
     engine::Prefs& prefs = engine().prefs();
     prefs.setInt(kUserConsent, agree ? 1 : 0);
     prefs.setInt(kTermsShown, 1);
+    // Saved at once, as a purchase is: a run killed during the long load must not ask again.
+    prefs.flushSoon();
     userConsent = agree;
     logConsent();
     screen_ads::initialize(userConsent);

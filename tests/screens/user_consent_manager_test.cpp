@@ -36,6 +36,7 @@ TEST_F(Consent, FirstStartAsksAndMovesOnSixteenSecondsAfterTheAnswer) {
     consent().OnClickYes();
     EXPECT_EQ(e.prefs().getInt("userConsent", -1), 1);
     EXPECT_EQ(e.prefs().getInt("TermsShown", -1), 1);
+    EXPECT_FALSE(e.prefs().dirty()) << "the answer is saved at once: a run killed during the load must not ask again";
     EXPECT_TRUE(logged(kConsentLine + "True *****"));
     EXPECT_FALSE(active("Canvas/Terms"));
     EXPECT_TRUE(active("Canvas/Background/Loading"));
@@ -77,6 +78,7 @@ TEST_F(Consent, ElsewhereThePrivacyControlAsksAgainAndTheSceneStays) {
     EXPECT_TRUE(active("Canvas/Terms"));
     consent().OnClickNo();
     EXPECT_EQ(e.prefs().getInt("userConsent", -1), 0);
+    EXPECT_FALSE(e.prefs().dirty());
     EXPECT_TRUE(logged(kConsentLine + "False *****"));
     EXPECT_FALSE(active("Canvas/Terms"));
     seconds(20);
