@@ -85,8 +85,13 @@ bool RasterDiskCache::load(uint64_t key, int width, int height, void* pixels, si
     const size_t row = size_t(width) * 4;
     if (folder_.empty() || key == 0 || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !pixels || pitch < row) return false;
     const std::string path = pathOf(key, width, height);
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    // Only a regular file, opened without waiting: a FIFO (or a device) put
+    // here would otherwise hold the start for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    std::FILE* f = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(fd, "rb") : nullptr;
     if (!f) {
+        if (fd >= 0) ::close(fd);
         ++stats_.misses;
         return false;
     }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <chrono>
 #include <filesystem>
@@ -83,6 +88,35 @@ TEST_F(RasterCacheTest, ADamagedCacheFileIsRemovedAndNotUsed) {
         EXPECT_FALSE(fs::exists(file)) << c.what;
         EXPECT_EQ(cache.stats().damaged, 1u) << c.what;
     }
+}
+
+// Anything but a regular file where a raster should be (here a FIFO, which
+// an open would wait on for a writer) is a miss, at once.
+TEST_F(RasterCacheTest, AFileThatIsNotRegularIsAMissWithoutWaiting) {
+    RasterDiskCache cache((dir / "cache").string());
+    const uint64_t key = cache.fileKey(picture.string());
+    ASSERT_TRUE(cache.store(key, 6, 4, pixels.data(), 6 * 4));
+    const fs::path file = cache.pathOf(key, 6, 4);
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    // Should the load wait on the FIFO after all, a writer comes by later and lets it go.
+    std::atomic<bool> done{false}, hadToLetGo{false};
+    std::thread rescuer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        while (!done) {
+            const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                hadToLetGo = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    std::vector<uint32_t> out;
+    EXPECT_FALSE(cache.load(key, 6, 4, out));
+    done = true;
+    rescuer.join();
+    EXPECT_FALSE(hadToLetGo) << "the load waited for a writer";
 }
 
 // Each 6x4 raster is a 128-byte file; a budget of three of them.
