@@ -101,6 +101,9 @@ void addModuleRunHooks(RunHooks& hooks, const std::string& name) {
             std::make_unique<CachedPictureRaster>(std::move(engine.services().pictures), RasterDiskCache::defaultFolder());
         if (before) before(engine, o);
     };
+    hooks.showProblem = [module](const std::string& text) {
+        if (module->load() && module->hooks.showProblem) module->hooks.showProblem(text);
+    };
     // Only offered to runs whose window the module made, so it is loaded by then.
     hooks.screenshot = [module](Engine& engine, const std::string& file, std::string& why) {
         if (!module->load() || !module->hooks.screenshot) {

@@ -1,5 +1,9 @@
 #include "platform/runner/runner.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -21,6 +25,23 @@ namespace {
 
 volatile std::sig_atomic_t gStop = 0;
 void onStopSignal(int) { gStop = 1; }
+
+// Holds the save folder for the whole run: two copies writing one store each
+// write their own values over the other's. The lock goes with the process,
+// however it ends. -1 and why when another copy holds it; a folder that takes
+// no locks (some network folders) is used without one.
+int lockSaveFolder(const std::string& folder, bool& heldByAnother) {
+    heldByAnother = false;
+    const std::string path = folder + "/studio.lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        heldByAnother = errno == EWOULDBLOCK;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 int64_t wholeNumber(const std::string& flag, const std::string& v, int64_t min, int64_t max) {
     char* end = nullptr;
@@ -63,7 +84,8 @@ const char* usageText() {
            "  --render             draw even when headless (for screenshots)\n"
            "  --screenshot FILE    save what is on screen at the end of the run\n"
            "  --help               this text\n"
-           "exit codes: 0 fine, 1 an expectation failed, 2 bad script, argument or scene data\n";
+           "exit codes: 0 fine, 1 an expectation failed, 2 bad script, argument or scene data,\n"
+           "  3 the save folder is in use by another copy of the game, 130 stopped by SIGINT or SIGTERM\n";
 }
 
 RunOptions parseRunOptions(const std::vector<std::string>& args) {
@@ -159,7 +181,11 @@ struct PreparedRun::Parts {
     std::unique_ptr<SessionDriver> driver;
     bool windowed = false;  // a window a player sees (not an offscreen --render target)
     bool finished = false;
+    int saveFolderLock = -1;
     explicit Parts(const GameSetup& g) : game(g) {}
+    ~Parts() {
+        if (saveFolderLock >= 0) ::close(saveFolderLock);
+    }
 };
 
 PreparedRun::PreparedRun(std::unique_ptr<Parts> parts) : p_(std::move(parts)) {}
@@ -213,6 +239,18 @@ std::unique_ptr<PreparedRun> PreparedRun::prepare(int argc, char** argv, const G
     if (o.saveDir.empty()) o.saveDir = defaultSaveFolder();
     std::string saveWhy;
     const bool saveFolderUsable = makeFolders(o.saveDir, saveWhy);
+    if (saveFolderUsable) {
+        bool heldByAnother = false;
+        p->saveFolderLock = lockSaveFolder(o.saveDir, heldByAnother);
+        if (heldByAnother) {
+            const std::string text = "The studio is already open: another copy of the game is using the save folder " + o.saveDir +
+                                     ". Close it first, or start this one with another --save-dir.";
+            std::fprintf(stderr, "tattoo-studio: %s\n", text.c_str());
+            if (!o.headless && game.hooks.showProblem) game.hooks.showProblem(text);
+            code = kExitSaveFolderInUse;
+            return nullptr;
+        }
+    }
     p->e = std::make_unique<Engine>(EngineConfig{o.dataDir, o.seed.value_or(1), saveFolderUsable ? o.saveDir : std::string()});
     Engine& e = *p->e;
     e.log().addSink(std::make_shared<StreamLogSink>(stdout, stderr));
@@ -292,12 +330,15 @@ int PreparedRun::play() {
     if (!r.windowed && !r.script && !r.o.seconds)
         std::fprintf(stderr, "tattoo-studio: running headless%s; Ctrl-C quits\n", r.o.headless ? "" : " (this build has no window)");
     gStop = 0;
-    auto oldInt = std::signal(SIGINT, onStopSignal);
-    auto oldTerm = std::signal(SIGTERM, onStopSignal);
+    // The handlers stay to the end of the process: a signal during the final
+    // flush or the teardown after it only asks for what is already under
+    // way, and a scripted run still ends as a stopped one.
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
     int code = runSession(*r.e, r.script ? &*r.script : nullptr, r.cfg);
-    std::signal(SIGINT, oldInt);
-    std::signal(SIGTERM, oldTerm);
-    return finish(code);
+    code = finish(code);
+    if (gStop && code == kExitOk && r.script) code = kExitInterrupted;
+    return code;
 }
 
 std::optional<int> PreparedRun::start() {

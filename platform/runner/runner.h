@@ -76,6 +76,9 @@ struct RunHooks {
     // Used by the script's `screenshot` and by --screenshot; only offered to
     // runs that have a stage from makeWindow.
     std::function<bool(Engine&, const std::string& file, std::string& why)> screenshot;
+    // Shows a player in a window why the game cannot start (the message also
+    // goes to standard error); null where there is no window to show it in.
+    std::function<void(const std::string& text)> showProblem;
 };
 
 // Everything a run needs from the game, built by main: nothing reaches the
@@ -123,7 +126,9 @@ private:
 // The executable's entry: parses the command line, sets up the engine, runs
 // the session (see session.h) and flushes the store at the end. Exit codes:
 // 0 fine, 1 an expectation failed, 2 bad script / argument / scene data,
-// 130 stopped by a signal during a script.
+// 3 another copy of the game has the save folder, 130 stopped by a signal
+// (SIGINT or SIGTERM; the store is flushed first, also when the signal comes
+// during the end of the run).
 int runMain(int argc, char** argv, const GameSetup& game);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_run.h"
 
+#include <SDL2/SDL.h>
 #include <malloc.h>
 
 #include <cstdio>
@@ -49,6 +50,7 @@ void addSdlRunHooks(RunHooks& hooks) {
         engine.services().pictures = makeSdlPictureRaster();
         if (before) before(engine, o);
     };
+    hooks.showProblem = [](const std::string& text) { SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tattoo Studio", text.c_str(), nullptr); };
     hooks.screenshot = [](Engine& engine, const std::string& file, std::string& why) {
         SdlStage* stage = SdlStage::of(engine);
         if (!stage) {

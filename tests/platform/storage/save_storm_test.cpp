@@ -121,8 +121,9 @@ TEST(SaveStorm, EveryAcknowledgedFlushOutlivesKill9AndTheStoreOpensClean) {
         EXPECT_TRUE(store.keptAsidePath().empty());
         for (auto& f : fs::directory_iterator(r.saveDir)) {
             const std::string name = f.path().filename().string();
-            // The open store's own write-ahead log and its index, nothing else.
-            EXPECT_TRUE(name == "settings.sqlite" || name == "settings.sqlite-wal" || name == "settings.sqlite-shm") << name;
+            // The open store's own write-ahead log and its index, and the run's lock, nothing else.
+            EXPECT_TRUE(name == "settings.sqlite" || name == "settings.sqlite-wal" || name == "settings.sqlite-shm" || name == "studio.lock")
+                << name;
         }
         // Every acknowledged flush is there; a run's keys are a prefix of what it wrote, at most
         // one flush past what it acknowledged (the one it made but was killed before saying so).
