@@ -190,9 +190,8 @@ void TattooGallery::load() {
         keepAside(kChanges, "larger than " + std::to_string(kMaxIndexBytes >> 20) + " MB", "its tattoos are listed from their pictures");
         repaired = true;
     } else if (changesThere) {
-        const size_t before = tattoos_.size();
         if (!applyChanges(text, pictures, highest_)) repaired = true;
-        changed = tattoos_.size() != before || text.find("\"forgot\"") != std::string::npos;
+        changed = text.find("\"kept\"") != std::string::npos || text.find("\"forgot\"") != std::string::npos;
     }
 
     if (indexMissing && !pictures.empty()) {
