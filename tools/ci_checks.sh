@@ -85,6 +85,7 @@ if [ $# -eq 0 ]; then
   run_ctest "$build/ci-ctest.txt" -E "$window_tests"
   reports="$(grep -cE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$testlog" || true)"
   storm="$(grep -h '^save storm:' "$testlog" | tail -1 || true)"
+  kills="$(grep -h '^kill storm:' "$testlog" | tail -1 || true)"
   ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run_ctest "$build/ci-ctest-window.txt" -R "$window_tests"
   reports=$((reports + $(grep -cE 'ERROR: AddressSanitizer|runtime error:' "$testlog" || true)))
   logs=("$build/ci-ctest.txt" "$build/ci-ctest-window.txt")
@@ -98,6 +99,7 @@ else
   ASAN_OPTIONS="$checks" run_ctest "$build/ci-ctest.txt" "$@"
   reports="$(grep -cE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$testlog" || true)"
   storm="$(grep -h '^save storm:' "$testlog" | tail -1 || true)"
+  kills="$(grep -h '^kill storm:' "$testlog" | tail -1 || true)"
   logs=("$build/ci-ctest.txt")
 fi
 total=0
@@ -108,9 +110,13 @@ for log in "${logs[@]}"; do
 done
 figures+=("sanitizers ($cxx, ASan + UBSan): $total tests, $bad failed, $reports sanitizer reports")
 figures+=("${storm:-save storm: no figures (the test did not run)} (under ASan)")
+figures+=("${kills:-kill storm: no figures (the test did not run)} (under ASan)")
 plain="${TATTOO_BUILD_DIR:-build}/Testing/Temporary/LastTest.log"
 if [ -f "$plain" ] && grep -q '^save storm:' "$plain"; then
   figures+=("$(grep -h '^save storm:' "$plain" | tail -1) (./test.sh's build)")
+fi
+if [ -f "$plain" ] && grep -q '^kill storm:' "$plain"; then
+  figures+=("$(grep -h '^kill storm:' "$plain" | tail -1) (./test.sh's build)")
 fi
 
 # Seeds: the game's own files of each kind.
