@@ -42,7 +42,10 @@ struct GalleryTest : ::testing::Test {
     engine::Log log;
 
     void SetUp() override { fs::remove_all(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        files.settle();  // writes on their way would land in a folder being removed
+        fs::remove_all(dir);
+    }
 
     // Three kept tattoos of levels 1, 2 and 3, a day apart; the newest is level 3.
     std::vector<std::string> keepThree() {
@@ -138,6 +141,7 @@ TEST_F(GalleryTest, ADamagedOrMissingFileLosesNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        files.settle();
         fs::remove_all(dir);
         auto names = keepThree();
         c.damage(dir / "gallery", names);
@@ -282,6 +286,7 @@ TEST_F(GalleryTest, EveryNameTheGalleryMakesIsListed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        files.settle();
         fs::remove_all(dir);
         if (c.numberThere) {
             fs::create_directories(dir / "gallery");

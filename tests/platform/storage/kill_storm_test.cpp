@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kKillsEach = 12;
+constexpr int kKillsEach = 25;
 
 struct Storm {
     fs::path work;
