@@ -136,7 +136,9 @@ TEST(KillStorm, AShopPurchaseStartOverAndAGalleryKeepAreAllOrNothing) {
         const auto store = storm.storeOf(save);
         const int present = int(store.count("Levels") + store.count("Cash") + store.count("TermsShown"));
         EXPECT_TRUE(present == 0 || present == 3) << present << " of the 3 progress keys";
-        if (present == 3) EXPECT_EQ(valueOr(store, "Cash", 0), 12000);
+        if (present == 3) {
+            EXPECT_EQ(valueOr(store, "Cash", 0), 12000);
+        }
     }
 
     // The gallery: a child keeps tattoos one after another and says so after
