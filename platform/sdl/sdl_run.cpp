@@ -50,7 +50,14 @@ void addSdlRunHooks(RunHooks& hooks) {
         engine.services().pictures = makeSdlPictureRaster();
         if (before) before(engine, o);
     };
-    hooks.showProblem = [](const std::string& text) { SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tattoo Studio", text.c_str(), nullptr); };
+    hooks.showProblem = [](const std::string& text) {
+        // Blocks until the player closes it; without a display there is only the standard error's copy.
+        // With the video driver up, the box is that driver's own (SDL would otherwise try zenity first).
+        const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tattoo Studio", text.c_str(), nullptr) != 0)
+            std::fprintf(stderr, "tattoo-studio: the message cannot be shown in a window: %s\n", SDL_GetError());
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    };
     hooks.screenshot = [](Engine& engine, const std::string& file, std::string& why) {
         SdlStage* stage = SdlStage::of(engine);
         if (!stage) {
