@@ -96,7 +96,8 @@ void BM_GalleryKeep(benchmark::State& state) {
         std::ofstream index(dir / "gallery" / "index.json");
         index << "{\"version\": 1, \"tattoos\": [";
         for (int k = n; k >= 1; --k)
-            index << (k == n ? "" : ",") << "{\"file\": \"" << TattooGallery::fileName(k, 1, 1766448000) << "\", \"level\": 1, \"savedAt\": 1766448000}";
+            index << (k == n ? "" : ",") << "{\"file\": \"" << TattooGallery::fileName(k, 1, 1766448000)
+                  << "\", \"level\": 1, \"savedAt\": 1766448000}";
         index << "]}\n";
         std::ofstream(dir / "gallery" / "changes.jsonl") << "{\"n\": " << n << "}\n";
     }

@@ -144,7 +144,8 @@ void TattooGallery::load() {
         if (files_.rename(name, aside, moveWhy))
             log_.error("gallery: " + std::string(name) + " is damaged (" + damage + "); kept aside as " + aside + "; " + after);
         else
-            log_.error("gallery: " + std::string(name) + " is damaged (" + damage + ") and cannot be kept aside (" + moveWhy + "); " + after);
+            log_.error("gallery: " + std::string(name) + " is damaged (" + damage + ") and cannot be kept aside (" + moveWhy + "); " +
+                       after);
     };
 
     bool repaired = false, indexRead = false, tooLarge = false;
@@ -241,7 +242,8 @@ bool TattooGallery::applyChanges(const std::string& text, std::set<std::string>&
         if (auto kept = j.find("kept"); kept != j.end()) {
             auto t = entryOf(*kept);
             if (!t) {
-                log_.error("gallery: line " + std::to_string(lineNumber) + " of " + kChanges + " is damaged; its picture is listed from its name");
+                log_.error("gallery: line " + std::to_string(lineNumber) + " of " + kChanges +
+                           " is damaged; its picture is listed from its name");
                 whole = false;
             } else if (listed.count(t->file)) {
                 // Already in the index: a load was killed after writing it.

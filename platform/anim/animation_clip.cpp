@@ -114,7 +114,8 @@ float shape(AnimationClip::Curve c, float u) {
 std::string readClipFile(const std::string& path, const std::string& shown) {
     std::string text;
     const FileRead r = engine::readRegularFile(path, text, engine::kMaxSceneFileBytes);
-    if (r == FileRead::TooLarge) throw AssetError(shown + ": larger than a clip file may be (" + std::to_string(engine::kMaxSceneFileBytes >> 20) + " MB)");
+    if (r == FileRead::TooLarge)
+        throw AssetError(shown + ": larger than a clip file may be (" + std::to_string(engine::kMaxSceneFileBytes >> 20) + " MB)");
     if (r != FileRead::Ok) throw AssetError(shown + ": cannot open the file");
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/append_line.h"

@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <random>
 
-#include "platform/script/script.h"
-#include "platform/runner/session.h"
-#include "platform/script/state_registry.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "platform/runner/session.h"
+#include "platform/script/script.h"
+#include "platform/script/state_registry.h"
 #include "platform/services/system_services.h"
 #include "platform/storage/save_folder.h"
 

@@ -152,7 +152,8 @@ public:
         std::string file = "prefabs/" + name + ".json";
         std::string text;
         const FileRead r = readRegularFile(engine_.dataPath(file), text, kMaxSceneFileBytes);
-        if (r == FileRead::TooLarge) fail(where, file + " is larger than a prefab file may be (" + std::to_string(kMaxSceneFileBytes >> 20) + " MB)");
+        if (r == FileRead::TooLarge)
+            fail(where, file + " is larger than a prefab file may be (" + std::to_string(kMaxSceneFileBytes >> 20) + " MB)");
         if (r != FileRead::Ok) {
             std::string near = closestName(name, prefabNames());
             fail(where, "no prefab " + inQuotes(name) + " (" + file + " cannot be opened)" + (near.empty() ? "" : "; did you mean " + inQuotes(near) + "?"));

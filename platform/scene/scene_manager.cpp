@@ -32,7 +32,8 @@ nlohmann::json parseSceneText(const std::string& text, const std::string& fileNa
 static std::string readText(const std::string& path, const std::string& shown) {
     std::string text;
     const FileRead r = readRegularFile(path, text, kMaxSceneFileBytes);
-    if (r == FileRead::TooLarge) throw SceneError(shown + ": larger than a scene file may be (" + std::to_string(kMaxSceneFileBytes >> 20) + " MB)");
+    if (r == FileRead::TooLarge)
+        throw SceneError(shown + ": larger than a scene file may be (" + std::to_string(kMaxSceneFileBytes >> 20) + " MB)");
     if (r != FileRead::Ok) throw SceneError(shown + ": cannot open the file");
     return text;
 }

@@ -12,7 +12,7 @@ struct Command;
 enum ExitCode : int {
     kExitOk = 0,
     kExitExpectationFailed = 1,
-    kExitBadInput = 2,  // bad script, bad argument, or scene data that cannot be used
+    kExitBadInput = 2,         // bad script, bad argument, or scene data that cannot be used
     kExitSaveFolderInUse = 3,  // another copy of the game has the save folder
     kExitInterrupted = 130,
 };

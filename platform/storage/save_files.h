@@ -34,7 +34,8 @@ public:
     virtual bool available() const = 0;
     // The whole file; false and why when it is missing, unreadable or larger
     // than maxBytes (checked before anything is read).
-    virtual bool read(std::string_view name, std::vector<std::uint8_t>& out, std::string& why, std::size_t maxBytes = kMaxReadBytes) const = 0;
+    virtual bool read(std::string_view name, std::vector<std::uint8_t>& out, std::string& why,
+                      std::size_t maxBytes = kMaxReadBytes) const = 0;
     // At most the last maxBytes of the file (all of a smaller one); false and why as read.
     virtual bool readTail(std::string_view name, std::size_t maxBytes, std::string& out, std::string& why) const = 0;
     // All or nothing: the bytes go to a temporary file that is made durable

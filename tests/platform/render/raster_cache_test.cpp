@@ -1,17 +1,17 @@
-#include <gtest/gtest.h>
+#include "platform/render/raster_cache.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <thread>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/render/cached_picture_raster.h"
-#include "platform/render/raster_cache.h"
 
 namespace fs = std::filesystem;
 using engine::RasterDiskCache;

@@ -32,7 +32,8 @@ protected:
         args.insert(args.begin(), {"--headless", "--save-dir", saveDir().string()});
         pid_t pid = testing_support::startGame(args, outFile, outFile.string() + ".err");
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while ((testing_support::readWhole(outFile) + testing_support::readWhole(outFile.string() + ".err")).find(marker) == std::string::npos &&
+        while ((testing_support::readWhole(outFile) + testing_support::readWhole(outFile.string() + ".err")).find(marker) ==
+                   std::string::npos &&
                std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return pid;

@@ -38,7 +38,8 @@ struct Storm {
     Storm() {
         std::error_code ec;
         // As the save storm: memory-backed files test what a kill -9 leaves without a disk's syncs.
-        const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
         work = base / ("kill-storm-" + std::to_string(::getpid()));
         fs::remove_all(work);
         fs::create_directories(work);
@@ -123,10 +124,10 @@ TEST(KillStorm, AShopPurchaseStartOverAndAGalleryKeepAreAllOrNothing) {
     }
 
     // Start over: every progress key goes together, or none does.
-    const fs::path reset =
-        storm.script("reset.script",
-                     "network off\npref set Levels 3\npref set Cash 12000\npref set TermsShown 1\npref flush\nframes 2\n"
-                     "click Canvas/Settings/ResetProgress\nframes 2\nclick Canvas/ResetPanel/Card/Erase\nframes 2\nexpect pref Levels none\nwait 1\n");
+    const fs::path reset = storm.script(
+        "reset.script",
+        "network off\npref set Levels 3\npref set Cash 12000\npref set TermsShown 1\npref flush\nframes 2\n"
+        "click Canvas/Settings/ResetProgress\nframes 2\nclick Canvas/ResetPanel/Card/Erase\nframes 2\nexpect pref Levels none\nwait 1\n");
     const long resetTime = storm.probe(reset, {"--scene", "MainMenu"});
     for (int k = 0; k < kKillsEach && !::testing::Test::HasFailure(); ++k) {
         const fs::path save = storm.work / ("reset" + std::to_string(k));
@@ -192,7 +193,8 @@ TEST(KillStorm, AShopPurchaseStartOverAndAGalleryKeepAreAllOrNothing) {
             std::vector<uint8_t> bytes;
             std::string why;
             engine::image::PngImage back;
-            EXPECT_TRUE(g.readPicture(t, bytes, why) && engine::image::decodePng(bytes.data(), bytes.size(), back, &why)) << t.file << ": " << why;
+            EXPECT_TRUE(g.readPicture(t, bytes, why) && engine::image::decodePng(bytes.data(), bytes.size(), back, &why))
+                << t.file << ": " << why;
         }
         EXPECT_GE(int(g.tattoos().size()), acknowledgedInAll) << "a kept tattoo was lost";
         EXPECT_LE(int(g.tattoos().size()), acknowledgedInAll + 1);
@@ -201,8 +203,10 @@ TEST(KillStorm, AShopPurchaseStartOverAndAGalleryKeepAreAllOrNothing) {
 
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     // The figures CI quotes (tools/ci_checks.sh reads this line from the test log).
-    std::printf("kill storm: %d kill -9s (shop purchase, Start over, gallery keep; %d mid-run), %d tattoos kept, %.1f s, %.1f s of CPU in the runs\n",
-                storm.kills, storm.landed, acknowledgedInAll, wall, cpuSecondsOfChildren() - cpuBefore);
+    std::printf(
+        "kill storm: %d kill -9s (shop purchase, Start over, gallery keep; %d mid-run), %d tattoos kept, %.1f s, %.1f s of CPU in the "
+        "runs\n",
+        storm.kills, storm.landed, acknowledgedInAll, wall, cpuSecondsOfChildren() - cpuBefore);
     EXPECT_GT(storm.landed, storm.kills / 2) << "most kills land while the run saves";
 }
 

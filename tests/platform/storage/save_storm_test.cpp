@@ -122,7 +122,8 @@ TEST(SaveStorm, EveryAcknowledgedFlushOutlivesKill9AndTheStoreOpensClean) {
         for (auto& f : fs::directory_iterator(r.saveDir)) {
             const std::string name = f.path().filename().string();
             // The open store's own write-ahead log and its index, and the run's lock, nothing else.
-            EXPECT_TRUE(name == "settings.sqlite" || name == "settings.sqlite-wal" || name == "settings.sqlite-shm" || name == "studio.lock")
+            EXPECT_TRUE(name == "settings.sqlite" || name == "settings.sqlite-wal" || name == "settings.sqlite-shm" ||
+                        name == "studio.lock")
                 << name;
         }
         // Every acknowledged flush is there; a run's keys are a prefix of what it wrote, at most
