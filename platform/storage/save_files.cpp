@@ -1,9 +1,9 @@
 #include "platform/storage/save_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -134,7 +134,8 @@ bool FolderSaveFiles::readTail(std::string_view name, std::size_t maxBytes, std:
 void FolderSaveFiles::waitForPath(const std::string& path, bool renamesOnly) const {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [&] {
-        return std::none_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.path == path && !(renamesOnly && p.underItsName); });
+        return std::none_of(pending_.begin(), pending_.end(),
+                            [&](const Pending& p) { return p.path == path && !(renamesOnly && p.underItsName); });
     });
 }
 
@@ -167,8 +168,10 @@ bool FolderSaveFiles::finish(const Pending& p, int& err) {
         ok = false;
         err = errno;
     }
-    if (ok) syncFolder(fs::path(p.path).parent_path().string());
-    else ::unlink(p.temp.c_str());
+    if (ok)
+        syncFolder(fs::path(p.path).parent_path().string());
+    else
+        ::unlink(p.temp.c_str());
     return ok;
 }
 
