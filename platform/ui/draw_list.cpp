@@ -1,5 +1,6 @@
 #include "platform/ui/draw_list.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/core/engine.h"
@@ -82,7 +83,8 @@ bool UiDrawList::visibleAt(int clip, Vec2 screen) const {
 
 Graphic* UiDrawList::raycast(Vec2 screen) const {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-        if (it->graphic->raycastTarget && it->placement.contains(screen) && visibleAt(it->clip, screen)) return it->graphic;
+        if (it->graphic->raycastTarget && visibleAt(it->clip, screen))
+            if (std::optional<Vec2> local = it->placement.toLocal(screen); local && it->graphic->hits(it->placement.rect, *local)) return it->graphic;
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "platform/core/component.h"
 #include "platform/core/describe.h"
 #include "platform/scene/assets.h"
@@ -12,11 +14,21 @@ class Graphic : public Component {
 public:
     Color color;
     bool raycastTarget = true;
+    // The least size, in the rectangle's own units, that the pointer hits
+    // round the rectangle's middle: a small button takes a finger's tap that
+    // lands a little beside it (0: just the rectangle).
+    Vec2 minimumHit;
+
+    // Whether a pointer at this point of the rectangle's own units hits it.
+    bool hits(const Rect& rect, Vec2 local) const {
+        const float growX = std::max(0.f, minimumHit.x - rect.width) / 2, growY = std::max(0.f, minimumHit.y - rect.height) / 2;
+        return local.x >= rect.x - growX && local.x <= rect.x + rect.width + growX && local.y >= rect.y - growY && local.y <= rect.y + rect.height + growY;
+    }
 
 protected:
     template <class T>
     static void describeGraphic(Describe<T>& d) {
-        d.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
+        d.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget).field("minimumHit", &Graphic::minimumHit);
     }
 };
 
