@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
@@ -40,12 +41,15 @@ std::string unknownName(std::string_view what, std::string_view name, const std:
 
 // A place in a file as a chain of steps up to the file's top, spelled out only
 // when a message needs it: a tree a thousand levels deep costs no text per level.
+// Every field read is handed its place, so a step, once spelled out, keeps its
+// text: the fields of one component spell out the path to it once, not each.
 struct Where {
     enum Kind { Top, Member, Index, Key, Spelled };
     const Where* up = nullptr;
     Kind kind = Top;
     std::string_view key;
     size_t index = 0;
+    mutable std::optional<std::string> spelled_ = std::nullopt;
 
     Where member(std::string_view k) const { return {this, Member, k, 0}; }
     Where at(size_t i) const { return {this, Index, {}, i}; }
@@ -54,17 +58,32 @@ struct Where {
     static Where spelledOut(const std::string& text) { return {nullptr, Spelled, text, 0}; }
 
     std::string str() const {
-        std::vector<const Where*> steps;
-        for (const Where* w = this; w && w->kind != Top; w = w->up) steps.push_back(w);
-        std::string out;
-        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-            const Where& w = **it;
-            if (w.kind == Spelled) out = std::string(w.key);
-            if (w.kind == Member) out += (out.empty() ? "" : ".") + std::string(w.key);
-            if (w.kind == Index) out += "[" + std::to_string(w.index) + "]";
-            if (w.kind == Key) out += "[\"" + std::string(w.key) + "\"]";
-        }
+        const std::string& out = text();
         return out.empty() ? "(top)" : out;
+    }
+
+private:
+    const std::string& text() const {
+        if (spelled_) return *spelled_;
+        std::string out;
+        if (kind == Spelled) {
+            out = std::string(key);
+        } else if (kind != Top) {
+            if (up) out = up->text();
+            if (kind == Member) {
+                if (!out.empty()) out += '.';
+                out += key;
+            } else if (kind == Index) {
+                out += '[';
+                out += std::to_string(index);
+                out += ']';
+            } else {
+                out += "[\"";
+                out += key;
+                out += "\"]";
+            }
+        }
+        return spelled_.emplace(std::move(out));
     }
 };
 
