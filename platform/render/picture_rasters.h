@@ -33,6 +33,14 @@ public:
             return rasterServes(r.scale.x, scale.x) && rasterServes(r.scale.y, scale.y);
         });
     }
+    // The raster nearest `scale` however far, stamped; null when the picture has none. It
+    // serves, stretched, while the size wanted is being made elsewhere.
+    const TextureRef* nearest(Vec2 scale, uint64_t frame) {
+        return pick(frame, [&](const Raster& r, float& distance) {
+            distance = std::abs(std::log(r.scale.x / scale.x)) + std::abs(std::log(r.scale.y / scale.y));
+            return true;
+        });
+    }
     const TextureRef& add(TextureRef ref, Vec2 scale, uint64_t frame) { return rasters_.insert(keyOf(ref), Raster{ref, scale}, frame).ref; }
 
     FrameAgedCache<uint64_t, Raster>& all() { return rasters_; }

@@ -64,6 +64,7 @@ std::string RasterDiskCache::pathOf(uint64_t key, int width, int height) const {
 
 uint64_t RasterDiskCache::fileKey(const std::string& path) {
     if (folder_.empty()) return 0;
+    std::lock_guard lock(mutex_);
     auto it = keys_.find(path);
     if (it != keys_.end()) return it->second;
     uint64_t key = 0;
@@ -84,6 +85,7 @@ bool RasterDiskCache::load(uint64_t key, int width, int height, std::vector<uint
 bool RasterDiskCache::load(uint64_t key, int width, int height, void* pixels, size_t pitch) {
     const size_t row = size_t(width) * 4;
     if (folder_.empty() || key == 0 || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !pixels || pitch < row) return false;
+    std::lock_guard lock(mutex_);
     const std::string path = pathOf(key, width, height);
     // Only a regular file, opened without waiting: a FIFO (or a device) put
     // here would otherwise hold the start for ever.
@@ -178,6 +180,7 @@ void RasterDiskCache::keepWithinBudget(uint64_t storedBytes) {
 
 bool RasterDiskCache::store(uint64_t key, int width, int height, const void* pixels, size_t pitch) {
     if (folder_.empty() || key == 0 || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    std::lock_guard lock(mutex_);
     if (!folderMade_) {
         std::error_code ec;
         std::filesystem::create_directories(folder_, ec);

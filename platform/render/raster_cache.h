@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,9 @@ namespace engine {
 // that, the rasters used least recently go (a load counts as a use), down to
 // three quarters of the budget, so window sizes and edited pictures of long
 // ago do not pile up.
+//
+// Safe to use from several threads (a window's renderer stores what its
+// background rasteriser made from that thread).
 class RasterDiskCache {
 public:
     static constexpr uint64_t kDefaultFolderBudget = 1024ull << 20;
@@ -65,6 +69,7 @@ private:
     bool folderMade_ = false;
     std::unordered_map<std::string, uint64_t> keys_;
     Stats stats_;
+    mutable std::mutex mutex_;
 };
 
 // 64-bit hash of bytes (FNV-1a); the cache's file keys and pixel checksums.

@@ -16,6 +16,7 @@
 #include "platform/log/log.h"
 #include "platform/render/raster_cache.h"
 #include "platform/scene/assets.h"
+#include "platform/sdl/raster_worker.h"
 
 namespace engine {
 
@@ -74,7 +75,9 @@ bool plainFontName(const std::string& name) {
 
 }  // namespace
 
-bool rasterFits(int raster, float drawn) { return std::abs(float(raster) - std::abs(drawn)) <= 1.0f; }
+// The same rule the raster pick follows (PictureRasters::withinAPixel of the
+// whole-pixel size asked for): a draw a raster was picked for is never stretched.
+bool rasterFits(int raster, float drawn) { return std::abs(raster - int(std::lround(std::abs(drawn)))) <= 1; }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, Log* log, std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<SdlRenderer> {
@@ -105,6 +108,36 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, Log* log) 
     targets_ = SDL_RenderTargetSupported(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     updateSize();
+    setBackgroundRasters(!target_);
+}
+
+void SdlRenderer::setBackgroundRasters(bool on) {
+    if (!on) finishBackgroundRasters();
+    if (on && !rasterWorker_) rasterWorker_ = std::make_unique<RasterWorker>();
+    if (!on) rasterWorker_.reset();
+}
+
+void SdlRenderer::finishBackgroundRasters() {
+    if (!rasterWorker_) return;
+    rasterWorker_->waitIdle();
+    adoptBackgroundRasters();
+}
+
+void SdlRenderer::adoptBackgroundRasters() {
+    if (!rasterWorker_) return;
+    for (RasterWorker::Done& d : rasterWorker_->takeDone()) {
+        PictureEntry& entry = pictures_[d.job.path];
+        entry.pending = false;
+        std::string why = d.why;
+        TextureRef ref = d.surface ? pictureFromSurface(d.surface, d.job.path, false, why) : TextureRef{};
+        if (!ref) {
+            // As when it fails at once: not tried again.
+            entry.failed = true;
+            warnOnce("picture:" + d.job.path, "cannot draw picture " + d.job.path + ": " + why + " (a magenta placeholder is drawn)");
+            continue;
+        }
+        keepRaster(entry, ref, d.job.native, d.job.scale);
+    }
 }
 
 void SdlRenderer::setRasterSideLimit(int pixels) {
@@ -115,9 +148,13 @@ void SdlRenderer::setRasterSideLimit(int pixels) {
     maxTextureSide_ = std::clamp(pixels, 1, limit);
 }
 
-void SdlRenderer::setRasterCache(std::unique_ptr<RasterDiskCache> cache) { rasterCache_ = std::move(cache); }
+void SdlRenderer::setRasterCache(std::unique_ptr<RasterDiskCache> cache) {
+    finishBackgroundRasters();  // their jobs may store into the old one
+    rasterCache_ = std::move(cache);
+}
 
 SdlRenderer::~SdlRenderer() {
+    rasterWorker_.reset();
     if (stretchTexture_) SDL_DestroyTexture(stretchTexture_);
     derived_.forEach([](uint64_t, Derived& d, uint64_t) { SDL_DestroyTexture(d.texture); });
     for (auto& s : slots_)
@@ -245,6 +282,7 @@ TextureRef SdlRenderer::cachedPicture(uint64_t key, int width, int height) {
 // ---- frame ---------------------------------------------------------------
 
 void SdlRenderer::beginFrame() {
+    adoptBackgroundRasters();
     updateSize();
     clips_.clear();
     clipEmpty_ = false;
@@ -753,7 +791,7 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
         // on whole pixels, the unscaled copy, when they are within a pixel of
         // the quad (centred on it); text stays crisp. Pixel textures go where
         // their corners say.
-        if (!s.pixels && std::abs(dst.w - float(src.w)) <= 1.0f && std::abs(dst.h - float(src.h)) <= 1.0f) {
+        if (!s.pixels && rasterFits(src.w, dst.w) && rasterFits(src.h, dst.h)) {
             dst.x = std::round(dst.x + (dst.w - float(src.w)) * 0.5f);
             dst.y = std::round(dst.y + (dst.h - float(src.h)) * 0.5f);
             dst.w = float(src.w);
@@ -869,55 +907,31 @@ TextureRef SdlRenderer::loadPicture(const Sprite& sprite, bool svg, Vec2 native,
     const uint64_t key = rasterCache_ ? rasterCache_->fileKey(sprite.fullPath) : 0;
     if (key)
         if (TextureRef ref = cachedPicture(key, width, height)) return ref;
-    SDL_Surface* surface = nullptr;
-    if (svg) {
-        SDL_RWops* src = SDL_RWFromFile(sprite.fullPath.c_str(), "rb");
-        if (!src) {
-            why = SDL_GetError();
-            return {};
-        }
-        // SDL_image keeps the art's shape: rasterise at the larger scale, so the
-        // stretch below only ever shrinks.
-        float s = std::max(float(width) / native.x, float(height) / native.y);
-        int rw = std::clamp(int(std::lround(native.x * s)), 1, 2 * maxTextureSide_);
-        int rh = std::clamp(int(std::lround(native.y * s)), 1, 2 * maxTextureSide_);
-        surface = IMG_LoadSizedSVG_RW(src, rw, rh);
-        SDL_RWclose(src);
-    } else {
-        surface = IMG_Load(sprite.fullPath.c_str());
-    }
-    if (!surface) {
-        why = IMG_GetError();
-        if (why.empty()) why = "cannot decode the file";
-        return {};
-    }
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
-        surface = converted;
-        if (!surface) {
-            why = SDL_GetError();
-            return {};
-        }
-    }
-    if (surface->w != width || surface->h != height) {
-        SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!sized || SDL_SoftStretchLinear(surface, nullptr, sized, nullptr) != 0) {
-            why = std::string("cannot scale the picture: ") + SDL_GetError();
-            if (sized) SDL_FreeSurface(sized);
-            SDL_FreeSurface(surface);
-            return {};
-        }
-        SDL_FreeSurface(surface);
-        surface = sized;
-    }
-    if (key && keepOnDisk && SDL_LockSurface(surface) == 0) {
-        rasterCache_->store(key, width, height, surface->pixels, size_t(surface->pitch));
+    SDL_Surface* surface = RasterWorker::rasterise(sprite.fullPath, svg, native, width, height, 2 * maxTextureSide_, why);
+    return surface ? pictureFromSurface(surface, sprite.fullPath, keepOnDisk, why) : TextureRef{};
+}
+
+TextureRef SdlRenderer::pictureFromSurface(SDL_Surface* surface, const std::string& path, bool keepOnDisk, std::string& why) {
+    const uint64_t key = keepOnDisk && rasterCache_ ? rasterCache_->fileKey(path) : 0;
+    if (key && SDL_LockSurface(surface) == 0) {
+        rasterCache_->store(key, surface->w, surface->h, surface->pixels, size_t(surface->pitch));
         SDL_UnlockSurface(surface);
     }
     TextureRef ref = textureFromSurface(surface, true);
     if (!ref) why = SDL_GetError();
     return ref;
+}
+
+const TextureRef& SdlRenderer::keepRaster(PictureEntry& entry, TextureRef ref, Vec2 native, Vec2 scale) {
+    // Drawn larger than a raster may be: the software renderer stretches its
+    // on-screen part once (viewOf) rather than the whole of it every frame.
+    slots_[ref.id - 1].capped = std::max(double(native.x) * scale.x, double(native.y) * scale.y) > double(maxTextureSide_) + 1;
+    entry.made = true;
+    entry.madeFrame = frame_;
+    pictureBytes_ += size_t(ref.width) * size_t(ref.height) * 4;
+    const TextureRef& kept = entry.rasters.add(ref, scale, frame_);
+    keepWithinBudget();
+    return kept;
 }
 
 bool SdlRenderer::PictureEntry::Asked::has(int w, int h) const {
@@ -963,22 +977,41 @@ TextureRef SdlRenderer::picture(const Sprite& sprite, Vec2 drawnSize) {
     // A raster made while the size keeps changing (the studio's zoom) is one of
     // a passing series: kept in memory, not written to the disk cache (a level
     // wrote some 900 MB there). The sizes a picture holds are kept there.
-    TextureRef ref = loadPicture(sprite, svg, native, rw, rh, !settling && !moving, why);
+    const bool keepOnDisk = !settling && !moving;
+    if (rasterWorker_) {
+        // One the disk cache holds is read at once; any other is made in the
+        // background while the nearest raster stands in.
+        if (!entry.pending && rasterCache_) {
+            if (const uint64_t key = rasterCache_->fileKey(sprite.fullPath)) {
+                if (TextureRef ref = cachedPicture(key, rw, rh)) {
+                    ++pictureLoads_;
+                    return keepRaster(entry, ref, native, scale);
+                }
+            }
+        }
+        if (entry.rasters.size() == 0 && rw * rh >= kPreviewPixels) {
+            const Vec2 quarter{scale.x / 4, scale.y / 4};
+            int pw = 0, ph = 0;
+            rasterSize(native, quarter, maxTextureSide_, pw, ph);
+            if (TextureRef preview = loadPicture(sprite, svg, native, pw, ph, false, why)) keepRaster(entry, preview, native, quarter);
+        }
+        if (entry.rasters.size() > 0) {
+            if (!entry.pending) {
+                entry.pending = true;
+                const uint64_t key = keepOnDisk && rasterCache_ ? rasterCache_->fileKey(sprite.fullPath) : 0;
+                rasterWorker_->add({sprite.fullPath, svg, native, rw, rh, 2 * maxTextureSide_, scale, key ? rasterCache_.get() : nullptr, key});
+            }
+            if (const TextureRef* standIn = entry.rasters.nearest(scale, frame_)) return *standIn;
+        }
+    }
+    TextureRef ref = loadPicture(sprite, svg, native, rw, rh, keepOnDisk, why);
     if (!ref) {
         entry.failed = true;
         warnOnce("picture:" + sprite.fullPath, "cannot draw picture " + (sprite.file.empty() ? sprite.fullPath : sprite.file) + ": " + why +
                                                    " (a magenta placeholder is drawn)");
         return {};
     }
-    // Drawn larger than a raster may be: the software renderer stretches its
-    // on-screen part once (viewOf) rather than the whole of it every frame.
-    slots_[ref.id - 1].capped = std::max(double(native.x) * scale.x, double(native.y) * scale.y) > double(maxTextureSide_) + 1;
-    entry.made = true;
-    entry.madeFrame = frame_;
-    pictureBytes_ += size_t(ref.width) * size_t(ref.height) * 4;
-    entry.rasters.add(ref, scale, frame_);
-    keepWithinBudget();
-    return ref;
+    return keepRaster(entry, ref, native, scale);
 }
 
 // ---- text ----------------------------------------------------------------

@@ -20,6 +20,7 @@ namespace engine {
 
 class Log;
 class RasterDiskCache;
+class RasterWorker;
 
 // Pictures are rasterised at the size they are drawn, in whole pixels (SVG
 // art sharp at any size; both kinds then blit one texel per pixel, the
@@ -31,9 +32,12 @@ class RasterDiskCache;
 constexpr uint64_t kRasterSettleFrames = 15;
 // The rasters of pictures are let go, least recently drawn first, past this
 // many bytes (those drawn in the current frame stay).
-constexpr size_t kPictureBudgetBytes = size_t(64) << 20;
+constexpr size_t kPictureBudgetBytes = size_t(40) << 20;
+// A picture this many pixels or larger, drawn for the first time with background
+// rasters, is first drawn from a quarter-size raster (a 16th of the pixels).
+constexpr int kPreviewPixels = 512 * 512;
 // Whether a raster `raster` pixels long is drawn one texel per pixel for a
-// draw `drawn` pixels long: within a pixel.
+// draw `drawn` pixels long: within a pixel of the whole-pixel size drawn.
 bool rasterFits(int raster, float drawn);
 
 // DejaVu fonts live here (fonts-dejavu-core).
@@ -78,6 +82,16 @@ public:
     // The longest side of a picture raster (at most 4096 and the renderer's
     // own limit); a picture drawn larger is drawn from a raster this size.
     void setRasterSideLimit(int pixels);
+    // With background rasters (a window's renderer has them; offscreen ones,
+    // which draw tests and screenshots, do not unless told), a picture that
+    // needs a raster of a new size keeps being drawn from its nearest one,
+    // stretched, while a thread of its own rasterises the new size, taken in
+    // at the start of a later frame; a picture drawn for the first time at
+    // kPreviewPixels or more is first drawn from a quarter-size raster made
+    // at once. Rasters read from the disk cache are still read at once.
+    void setBackgroundRasters(bool on);
+    // Waits for the rasters being made in the background and takes them in.
+    void finishBackgroundRasters();
 
     // For the stage (window size, output size); drawing goes through the calls above.
     SDL_Renderer* sdlRenderer() const { return renderer_; }
@@ -165,6 +179,7 @@ private:
         Asked askedBefore, askedNow;
         bool resized = false;
         uint64_t resizedFrame = 0;
+        bool pending = false;  // a raster of it is being made in the background
     };
 
     TextureId addTexture(SDL_Texture* texture, int width, int height);
@@ -174,6 +189,11 @@ private:
     TextureRef addPicture(SDL_Texture* texture, int width, int height, const PixelTraits& traits);
     TextureRef cachedPicture(uint64_t key, int width, int height);
     TextureRef loadPicture(const Sprite& sprite, bool svg, Vec2 nativeSize, int width, int height, bool keepOnDisk, std::string& why);
+    // A rasterised picture into a texture (kept on disk first when asked); frees the surface.
+    TextureRef pictureFromSurface(SDL_Surface* surface, const std::string& path, bool keepOnDisk, std::string& why);
+    // Books a new raster of a picture and keeps the rasters within the budget.
+    const TextureRef& keepRaster(PictureEntry& entry, TextureRef ref, Vec2 native, Vec2 scale);
+    void adoptBackgroundRasters();
     TTF_Font* font(const std::string& name, int pixelSize);
     void warnOnce(const std::string& key, const std::string& message);
     void applyClip();
@@ -229,6 +249,7 @@ private:
     uint64_t pictureLoads_ = 0;
     size_t pictureBytes_ = 0;
     size_t pictureBudget_ = kPictureBudgetBytes;
+    std::unique_ptr<RasterWorker> rasterWorker_;  // null: every raster is made at once
     std::unique_ptr<RasterDiskCache> rasterCache_;
     uint64_t textRenders_ = 0;
 };

@@ -4,6 +4,8 @@
 // tests/platform/render/scene_drawer_test.cpp.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -264,7 +266,43 @@ TEST_F(SdlDrawing, PicturesAreRasterisedAtTheDrawnSizeOncePerSize) {
     EXPECT_EQ(stage->renderer().picture(sprite, {24, 24}).width, 24);
     EXPECT_EQ(stage->renderer().picture(sprite, {24.9f, 23.2f}).width, 24);
     EXPECT_EQ(loads(), settled);
-    EXPECT_TRUE(engine::rasterFits(24, 24.9f) && engine::rasterFits(24, -23.0f) && !engine::rasterFits(24, 25.2f));
+    // Every draw a raster serves is drawn one texel per pixel: 25.4 asks for a
+    // 25-pixel raster, which the 24 serves, so it is snapped onto it, not stretched.
+    EXPECT_EQ(stage->renderer().picture(sprite, {25.4f, 24}).width, 24);
+    EXPECT_EQ(loads(), settled);
+    for (auto [raster, drawn, fits] : {std::tuple{24, 24.9f, true}, {24, -23.0f, true}, {24, 25.4f, true}, {24, 22.6f, true}, {24, 25.6f, false},
+                                       {24, 22.4f, false}})
+        EXPECT_EQ(engine::rasterFits(raster, drawn), fits) << raster << " for " << drawn;
+}
+
+// A window's renderer makes new raster sizes on a thread of its own: until one
+// is taken in, the nearest raster stands in, and a large picture's first draw
+// is a quarter-size raster made at once.
+TEST_F(SdlDrawing, BackgroundRastersStandInUntilTheSizeIsMade) {
+    writeText(
+        "sprites/dot.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>");
+    writeText("sprites/big.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"600\"><rect width=\"1000\" height=\"600\" fill=\"#ff0000\"/></svg>");
+    load({canvas("Canvas", {box("Big", 0, 0, 800, 480, {image("#ffffff", {{"sprite", "sprites/big.svg"}})}),
+                            box("Dot", 0, 0, 20, 20, {image("#ffffff", {{"sprite", "sprites/dot.svg"}})})})});
+    engine::SdlRenderer& r = stage->renderer();
+    r.setBackgroundRasters(true);
+    const engine::Sprite& dot = *object("Canvas/Dot").getComponent<Image>()->sprite;
+    const engine::Sprite& big = *object("Canvas/Big").getComponent<Image>()->sprite;
+
+    EXPECT_EQ(r.picture(dot, {20, 20}).width, 20) << "a small first draw is made at once";
+    EXPECT_EQ(r.picture(dot, {80, 80}).width, 20) << "the nearest stands in";
+    EXPECT_EQ(r.picture(dot, {90, 90}).width, 20) << "one raster of a picture is made at a time";
+    r.finishBackgroundRasters();
+    EXPECT_EQ(r.picture(dot, {80, 80}).width, 80);
+
+    EXPECT_EQ(r.picture(big, {800, 480}).width, 200) << "a quarter-size raster first";
+    render();
+    EXPECT_PRED2(near, at(150, 50), kRed) << "drawn from it, stretched";
+    r.finishBackgroundRasters();
+    EXPECT_EQ(r.picture(big, {800, 480}).width, 800);
+    r.setBackgroundRasters(false);
 }
 
 // The studio's zoom draws a picture at a new size every frame: the rasters made
