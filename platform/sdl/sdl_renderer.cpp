@@ -501,6 +501,7 @@ void SdlRenderer::replay(const Command& c, const SDL_Rect* part) {
     }
     switch (c.kind) {
         case Command::Kind::Fill:
+            if (c.blend == SDL_BLENDMODE_BLEND && blendedFill(c, clipped ? &clip : nullptr)) break;
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BlendMode(c.blend));
             SDL_SetRenderDrawColor(renderer_, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
             SDL_RenderFillRectF(renderer_, &c.dst);
@@ -524,6 +525,43 @@ void SdlRenderer::replay(const Command& c, const SDL_Rect* part) {
                                c.indexCount ? indices_.data() + c.firstIndex : nullptr, int(c.indexCount));
             break;
     }
+}
+
+// A see-through fill (a popup's dimmer over the whole screen) on the software
+// renderer's own pixels: SDL blends a fill one pixel at a time through its
+// generic macros, about 1.5 ms for 1280x720; the same sums row by row, which
+// the compiler vectorises, give the same pixels. SDL's whole pixels and clip.
+bool SdlRenderer::blendedFill(const Command& c, const SDL_Rect* clip) {
+    if (!software_ || SDL_GetRenderTarget(renderer_)) return false;
+    SDL_Surface* s = target_;
+    if (!s) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        s = window ? SDL_GetWindowSurface(window) : nullptr;
+    }
+    if (!s || s->format->BytesPerPixel != 4 || s->format->Rmask != 0x00ff0000 || s->format->Gmask != 0x0000ff00 ||
+        s->format->Bmask != 0x000000ff)
+        return false;
+    const bool alpha = s->format->Amask == 0xff000000u;
+    if (!alpha && s->format->Amask != 0) return false;
+    SDL_Rect r{int(c.dst.x), int(c.dst.y), std::max(int(c.dst.w), 1), std::max(int(c.dst.h), 1)};
+    const SDL_Rect whole{0, 0, s->w, s->h};
+    if (!SDL_IntersectRect(&r, &whole, &r)) return true;
+    if (clip && !SDL_IntersectRect(&r, clip, &r)) return true;
+    SDL_RenderFlush(renderer_);  // what SDL was asked before comes first
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    const unsigned a = c.colour.a, inva = 255 - a;
+    const unsigned sr = c.colour.r * a / 255, sg = c.colour.g * a / 255, sb = c.colour.b * a / 255;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch)) + r.x;
+        for (int x = 0; x < r.w; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t pr = inva * ((p >> 16) & 0xff) / 255 + sr, pg = inva * ((p >> 8) & 0xff) / 255 + sg, pb = inva * (p & 0xff) / 255 + sb;
+            const uint32_t pa = alpha ? inva * (p >> 24) / 255 + a : 0;
+            row[x] = pa << 24 | pr << 16 | pg << 8 | pb;
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return true;
 }
 
 // A stretched copy without SDL's temporary surfaces (it makes one of the

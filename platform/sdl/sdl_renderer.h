@@ -204,6 +204,7 @@ private:
     bool visibleParts(const SDL_Rect& bounds);
     void replay(const Command& c, const SDL_Rect* part = nullptr);
     bool stretchedCopy(const Command& c, const SDL_Rect* clip);
+    bool blendedFill(const Command& c, const SDL_Rect* clip);
     bool queued(TextureId id) const;
     SDL_Texture* derivedCopy(SDL_Texture* from, int width, int height, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod, int flip);
     SDL_Texture* variant(TextureId id, SDL_Color c, int flip);

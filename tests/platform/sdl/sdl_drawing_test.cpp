@@ -45,6 +45,41 @@ TEST_F(SdlDrawing, ImageColourAndAlphaBlendOverTheCameraBackground) {
     EXPECT_PRED2(near, at(50, 30), kBlue);
 }
 
+// See-through fills are blended on the target's pixels by the renderer itself:
+// the very pixels SDL's own blended fill makes, overlapping and clipped alike.
+TEST_F(SdlDrawing, SeeThroughFillsMatchSdlsOwnBlend) {
+    const char* colours[] = {"#ff000080", "#20c0ff40", "#ffffff01", "#000000fe", "#7f3f1fb3"};
+    std::vector<json> boxes;
+    for (int i = 0; i < 5; ++i) {
+        boxes.push_back(box("A" + std::to_string(i), 10 + 36 * i, 10, 30, 30, {image(colours[i])}));
+        boxes.push_back(box("B" + std::to_string(i), 20 + 36 * i, 20, 30, 30, {image(colours[(i + 2) % 5])}));
+    }
+    load({camera(), canvas("Canvas", boxes)});
+    render();
+    auto sdlBlend = [](Uint32 under, const char* hex) {
+        SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        *static_cast<Uint32*>(one->pixels) = under;
+        unsigned v = unsigned(std::stoul(std::string(hex + 1), nullptr, 16));
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(one);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, Uint8(v >> 24), Uint8(v >> 16), Uint8(v >> 8), Uint8(v));
+        SDL_RenderFillRect(sdl, nullptr);
+        SDL_RenderFlush(sdl);
+        SDL_DestroyRenderer(sdl);
+        Uint32 out = *static_cast<Uint32*>(one->pixels);
+        SDL_FreeSurface(one);
+        return out;
+    };
+    auto packed = [](Rgba c) { return Uint32(c.r) << 16 | Uint32(c.g) << 8 | Uint32(c.b); };
+    const Uint32 blue = packed(kBlue) | 0xff000000u;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(colours[i]);
+        const Uint32 alone = sdlBlend(blue, colours[i]);
+        EXPECT_EQ(packed(at(12 + 36 * i, 12)), alone & 0xffffff);
+        EXPECT_EQ(packed(at(25 + 36 * i, 25)), sdlBlend(alone, colours[(i + 2) % 5]) & 0xffffff) << "one over the other";
+    }
+}
+
 // A picture half red (left), half green: a fill shows the part of the
 // picture it covers, not the whole picture squeezed.
 TEST_F(SdlDrawing, FillShowsThePartOfThePictureItCovers) {
