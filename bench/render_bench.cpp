@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -180,16 +181,25 @@ private:
     }
 };
 
-// One frame drawn again and again at one moment of a level.
+// The drawing thread's own CPU time: on the shared build machine a pinned
+// core is not ours alone, and wall time counts the others' turns.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// One frame drawn again and again at one moment of a level; frame_ms is the
+// drawing thread's CPU time a frame (Time, beside it, is wall time).
 void RenderFrame(benchmark::State& state, const MomentInfo& moment) {
     const int width = int(state.range(0)), height = int(state.range(1));
     RenderScene scene(width, height, moment);
     double seconds = 0;
     const auto before = scene.stage->renderer().stats();
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        const double t0 = threadSeconds();
         scene.stage->draw(scene.engine);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += threadSeconds() - t0;
     }
     const double ms = seconds * 1000 / double(state.iterations());
     const auto& counts = scene.stage->drawer().counts();
