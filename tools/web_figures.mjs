@@ -4,7 +4,8 @@
 // 1, 2 and 3 (touch, headless chromium without a GPU); the bytes a first
 // visit and a reload download; Lighthouse's scores at 844x390, ratio 3.
 //   node tools/web_figures.mjs [--build LABEL=DIR ...] [--dpr 1,2,3] [--no-level] [--no-lighthouse]
-// Default: --build after=build-web. Each build is served by tools/web_serve.mjs
+// Default: --build after=build-web. Lighthouse's whole report goes to DIR/lighthouse.json.
+// Each build is served by tools/web_serve.mjs
 // on a free loopback port. Needs `npm ci` in tests/web (playwright-core) and,
 // for Lighthouse, in tools/web_figures (lighthouse 12.2.3).
 import { spawn } from 'node:child_process';
@@ -108,7 +109,7 @@ async function downloads(browser, url, served) {
   return { first, reload };
 }
 
-async function runLighthouse(url) {
+async function runLighthouse(url, reportFile) {
   const req = createRequire(path.join(repo, 'tools/web_figures/package.json'));
   let lh, launcher;
   try {
@@ -127,6 +128,7 @@ async function runLighthouse(url) {
       settings: { formFactor: 'mobile', screenEmulation: { mobile: true, width: 844, height: 390, deviceScaleFactor: 3, disabled: false } },
     });
     const lhr = result.lhr, score = (c) => Math.round(lhr.categories[c].score * 100);
+    fs.writeFileSync(reportFile, JSON.stringify(lhr));
     const failed = (c) => lhr.categories[c].auditRefs.filter((r) => r.weight > 0 && lhr.audits[r.id].score !== null && lhr.audits[r.id].score < 1).map((r) => r.id);
     return {
       performance: score('performance'), accessibility: score('accessibility'), bestPractices: score('best-practices'),
@@ -156,7 +158,7 @@ for (const b of builds) {
     await browser.close();
   }
   if (lighthouse) {
-    row.lighthouse = await runLighthouse(url);
+    row.lighthouse = await runLighthouse(url, path.join(b.dir, 'lighthouse.json'));
     console.error(`${b.label}: lighthouse ${JSON.stringify(row.lighthouse)}`);
   }
   p.kill();
