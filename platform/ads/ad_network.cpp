@@ -442,7 +442,8 @@ std::vector<AdNetwork::OnScreen> AdNetwork::onScreen() const {
         o.unit = covering_->unitId();
         o.fullScreen = true;
         o.area = {0, 0, W, H};
-        const float side = std::max(40.0f, H * 0.09f);
+        // A finger's size on a phone held sideways: 44 of its 390 CSS pixels.
+        const float side = std::max(40.0f, H * 0.115f);
         o.close = {W - side * 1.3f, H - side * 1.3f, side, side};
         o.secondsLeft = std::max(0.0, videoEndsAt_ - engine_.time().realTime());
         o.videoSeconds = videoLength_;

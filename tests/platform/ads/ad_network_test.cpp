@@ -133,6 +133,8 @@ TEST_F(Network, AFullScreenAdHoldsTheGameTakesEveryPointerAndClosesFromItsContro
     EXPECT_TRUE(e.applicationPaused());
     auto shown = net.onScreen();
     ASSERT_EQ(shown.size(), 1u);
+    const float height = float(e.services().screen->info().height);
+    EXPECT_GE(shown[0].close.height / height, 44.f / 390) << "the close control takes a finger on a phone held sideways";
     EXPECT_TRUE(net.takePointer(PointerInput{PointerAction::Down, {10, 10}}));
     EXPECT_TRUE(net.fullScreenAd()) << "only the close control closes it";
     EXPECT_TRUE(net.takePointer(PointerInput{PointerAction::Down, shown[0].close.center()}));
