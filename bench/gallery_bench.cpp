@@ -86,7 +86,8 @@ BENCHMARK(BM_GalleryNextPage)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // A level's end keeping its tattoo, with n tattoos already in the gallery's
 // index (their pictures are not needed: a keep reads neither the index nor the
-// folder). The time and the bytes written should not grow with n.
+// folder). The time and the bytes written should not grow with n. Each keep
+// is timed with its syncs (which the game does on the save files' writer thread).
 void BM_GalleryKeep(benchmark::State& state) {
     const int n = int(state.range(0));
     const fs::path dir = fs::temp_directory_path() / ("gallery-keep-bench-" + std::to_string(::getpid()) + "-" + std::to_string(n));
@@ -114,6 +115,7 @@ void BM_GalleryKeep(benchmark::State& state) {
         t.savedAt = 1766448000;
         std::string why;
         benchmark::DoNotOptimize(g.keep(p, t, why));
+        files.settle();  // the keep made durable, as its syncs on the writer thread do
     }
     state.counters["index_MB"] = double(fs::file_size(dir / "gallery" / "index.json")) / 1e6;
     fs::remove_all(dir);
