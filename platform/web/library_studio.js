@@ -40,13 +40,20 @@ mergeInto(LibraryManager.library, {
   web_audio_stop: function (voice) { Module.studio.audio.stop(voice); },
   web_audio_volume: function (voice, volume) { Module.studio.audio.volume(voice, volume); },
   web_store_read__deps: ['malloc'],
-  web_store_read: function (key) {
+  web_store_read: function (key, length) {
     var text = Module.studio.storeRead(UTF8ToString(key));
     if (text === null) return 0;
     var n = lengthBytesUTF8(text) + 1;
     var p = _malloc(n);
     if (p) stringToUTF8(text, p, n);
+    HEAP32[length >> 2] = n - 1;
     return p;
+  },
+  web_store_copy: function (from, to, why, whySize) {
+    var r = Module.studio.storeCopy(UTF8ToString(from), UTF8ToString(to));
+    if (r === true) return 1;
+    stringToUTF8(String(r), why, whySize);
+    return 0;
   },
   web_store_write: function (key, text, why, whySize) {
     var r = Module.studio.storeWrite(UTF8ToString(key), UTF8ToString(text));

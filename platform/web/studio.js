@@ -780,6 +780,18 @@
   studio.storeRead = function (key) {
     try { return window.localStorage.getItem(key); } catch (e) { return null; }
   };
+  // A copy that is checked: the damaged text kept aside must be all there.
+  studio.storeCopy = function (from, to) {
+    try {
+      var text = window.localStorage.getItem(from);
+      if (text === null) return 'nothing to copy';
+      window.localStorage.setItem(to, text);
+      if (window.localStorage.getItem(to) !== text) return 'the copy is not the same';
+      return true;
+    } catch (e) {
+      return (e && e.name ? e.name + ': ' : '') + (e && e.message ? e.message : 'local storage refused the copy');
+    }
+  };
   studio.storeWrite = function (key, text) {
     try {
       window.localStorage.setItem(key, text);
@@ -899,20 +911,41 @@
     return face.load().then(function (f) { document.fonts.add(f); fonts.add(name); }, function () { console.warn('cannot load font ' + name); });
   }
 
+  // One tab at a time: two tabs on one store each write their own values over
+  // the other's. The lock is held while the page lives; a second tab says so
+  // and never starts the game, so it reads and writes nothing.
+  function startInTheOnlyTab(start) {
+    if (!navigator.locks || !navigator.locks.request) return start();
+    navigator.locks.request('tattoo-studio', { ifAvailable: true }, function (lock) {
+      if (!lock) {
+        figures.otherTab = true;
+        var loading = document.getElementById('loading');
+        if (loading) loading.remove();
+        var note = document.getElementById('other-tab');
+        if (note) note.hidden = false;
+        return;
+      }
+      start();
+      return new Promise(function () {});
+    });
+  }
+
   Module.onRuntimeInitialized = function () {
     figures.runtimeMs = performance.now();
     filesUnder('/data', /\.(svg|png)$/i, []).forEach(function (path) { pictures.set(path, { img: null, ready: false, failed: false, started: false, waiting: [] }); });
     var fontNames = FS.readdir('/fonts').filter(function (n) { return /\.ttf$/.test(n); }).map(function (n) { return n.replace(/\.ttf$/, ''); });
     sounds = filesUnder('/data', /\.(wav|ogg)$/i, []);
-    Promise.all(fontNames.map(loadFont).concat([studio.gallery ? studio.gallery.load('/save') : Promise.resolve()])).then(function () {
-      figures.fontsMs = performance.now();
-      // The player's files (the kept tattoos, the records) under /save; the
-      // gallery's are kept in IndexedDB (gallery_store.js).
-      var args = ['--save-dir', '/save'];
-      if (query.get('scene')) args.push('--scene', query.get('scene'));
-      if (query.get('seed')) args.push('--seed', query.get('seed'));
-      if (query.get('autoplay') === '1') args.push('--autoplay');
-      Module.callMain(args);
+    startInTheOnlyTab(function () {
+      Promise.all(fontNames.map(loadFont).concat([studio.gallery ? studio.gallery.load('/save') : Promise.resolve()])).then(function () {
+        figures.fontsMs = performance.now();
+        // The player's files (the kept tattoos, the records) under /save; the
+        // gallery's are kept in IndexedDB (gallery_store.js).
+        var args = ['--save-dir', '/save'];
+        if (query.get('scene')) args.push('--scene', query.get('scene'));
+        if (query.get('seed')) args.push('--seed', query.get('seed'));
+        if (query.get('autoplay') === '1') args.push('--autoplay');
+        Module.callMain(args);
+      });
     });
   };
 })();

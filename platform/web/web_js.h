@@ -45,7 +45,9 @@ void web_audio_stop(int voice);
 void web_audio_volume(int voice, float volume);
 
 // The page's store and services.
-char* web_store_read(const char* key);  // malloc'd text, or null when there is none
+char* web_store_read(const char* key, int* length);  // malloc'd UTF-8 (NULs and all: `length` bytes), or null when there is none
+// Copies the text under `from` to `to` as it stands (in the page, so nothing of it is lost on the way).
+int web_store_copy(const char* from, const char* to, char* why, int whySize);
 int web_store_write(const char* key, const char* text, char* why, int whySize);
 int web_online();
 int web_open_link(const char* url);

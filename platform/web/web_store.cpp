@@ -17,11 +17,19 @@ constexpr const char* kStoreKey = "tattoo-studio/settings";
 
 // Local storage text under a key, if any.
 bool readKey(const std::string& key, std::string& text) {
-    char* raw = web_store_read(key.c_str());
+    int length = 0;
+    char* raw = web_store_read(key.c_str(), &length);
     if (!raw) return false;
-    text = raw;
+    text.assign(raw, size_t(length > 0 ? length : 0));
     std::free(raw);
     return true;
+}
+
+bool copyKey(const std::string& from, const std::string& to, std::string& why) {
+    char buf[256] = {};
+    if (web_store_copy(from.c_str(), to.c_str(), buf, int(sizeof buf))) return true;
+    why = buf[0] ? buf : "the browser refused the copy";
+    return false;
 }
 
 bool writeKey(const std::string& key, const std::string& text, std::string& why) {
@@ -41,6 +49,11 @@ std::string WebStoragePrefs::encode(const std::map<std::string, int32_t>& values
 
 bool WebStoragePrefs::decode(const std::string& text, std::map<std::string, int32_t>& values, std::string& why) {
     values.clear();
+    // The JSON reader takes a NUL for the end of the text: what follows one would go unread, and be written over.
+    if (text.find('\0') != std::string::npos) {
+        why = "it holds a NUL character";
+        return false;
+    }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("settings") || !j["settings"].is_object()) {
         why = "it is not the game's settings";
@@ -67,16 +80,23 @@ WebStoragePrefs::WebStoragePrefs(std::string key, Log* log) : key_(std::move(key
     // Never write over what could not be read: keep it aside and start empty.
     long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::string aside = key_ + ".damaged-" + std::to_string(ms);
-    std::string whyWrite;
-    if (writeKey(aside, text, whyWrite)) {
+    std::string whyCopy;
+    if (copyKey(key_, aside, whyCopy)) {
         keptAside_ = aside;
         report("the stored settings cannot be read (" + why + "); kept aside as " + aside + ", starting empty");
     } else {
-        report("the stored settings cannot be read (" + why + ") nor kept aside (" + whyWrite + "); starting empty");
+        // A full quota: the text stays where it is, and this run never writes over it.
+        writable_ = false;
+        report("the stored settings cannot be read (" + why + ") nor kept aside (" + whyCopy +
+               "); starting empty, and nothing is stored over them in this run");
     }
 }
 
 bool WebStoragePrefs::flush() {
+    if (!writable_) {
+        report("the settings are not stored: what the browser holds could not be read nor kept aside; they last only while the page is open");
+        return false;
+    }
     // Only what changed since the last flush goes over what is stored now.
     std::map<std::string, int32_t> now = stored_;
     std::string text, why;

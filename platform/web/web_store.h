@@ -16,7 +16,9 @@ class Log;
 // the storage holds now, so another tab's changes to other keys are kept.
 //
 // Text under the key that is not the store (damaged, another program's) is
-// kept aside under KEY.damaged-<time> and the store starts empty; when the
+// kept aside under KEY.damaged-<time>, exactly as it was (NULs and all), and
+// the store starts empty; when it cannot be kept aside (the quota is full), it
+// is left where it is and no flush of this run writes over it; when the
 // page may not use local storage at all (some private modes), the store runs
 // in memory and every flush says so in the log.
 class WebStoragePrefs final : public Prefs {
@@ -34,6 +36,7 @@ private:
     std::string key_;
     Log* log_;
     std::string keptAside_;
+    bool writable_ = true;  // false when what is stored could be neither read nor kept aside
     std::map<std::string, int32_t> stored_;  // what the storage held after the last read or flush
 };
 

@@ -355,16 +355,70 @@ test('Quit leaves full screen and shows the closed studio, which opens again', a
   await until('the studio to open again', () => window.Module && Module.studio && Module.studio.figures.completeFrameMs !== null && document.getElementById('ended').hidden, null, 60);
 });
 
-test('a store the page cannot read is kept aside, and the game starts afresh', async () => {
-  // From a page of the same site without the game, whose leaving would flush the store over it.
-  await page.goto(baseUrl + 'no-game-here');
-  await page.evaluate(() => localStorage.setItem('tattoo-studio/settings', '{"settings": {"TermsShown": "yes"'));
+test('a store the page cannot read is kept aside as it is, and the game starts afresh', async () => {
+  for (const damaged of ['{"settings": {"TermsShown": "yes"', '{"settings": {"TermsShown": 1}}\u0000 and then some']) {
+    // From a page of the same site without the game, whose leaving would flush the store over it.
+    await page.goto(baseUrl + 'no-game-here');
+    await page.evaluate((t) => {
+      Object.keys(localStorage).filter((k) => k.startsWith('tattoo-studio/settings.damaged-')).forEach((k) => localStorage.removeItem(k));
+      localStorage.setItem('tattoo-studio/settings', t);
+    }, damaged);
+    await openPage();
+    await page.waitForTimeout(300);
+    assert.ok(await active('Canvas/TermsPanel'), `a first start again: the question is asked (${JSON.stringify(damaged)}; stored: ${await page.evaluate(() => JSON.stringify(Object.entries(localStorage)))})`);
+    const aside = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('tattoo-studio/settings.damaged-')));
+    assert.equal(aside.length, 1, 'the unreadable text is kept under a key of its own');
+    assert.equal(await page.evaluate((k) => localStorage.getItem(k), aside[0]), damaged, 'all of it');
+  }
+});
+
+test('a damaged store that cannot be kept aside (a full quota) is never written over', async () => {
+  const damaged = '{"settings": {"Levels": 9';
+  const full = await context.newPage();
+  // The quota has room for nothing more: a key of its own for the copy is refused.
+  await full.addInitScript(() => {
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (k, v) {
+      if (String(k).includes('.damaged-')) throw new DOMException('the quota is full', 'QuotaExceededError');
+      return setItem.call(this, k, v);
+    };
+  });
+  // One tab of the game at a time; its leaving flushes its store, so before the damaged text goes in.
+  const previous = page;
+  await previous.goto(baseUrl + 'no-game-here');
+  await full.goto(baseUrl + 'no-game-here');
+  await full.evaluate((t) => {
+    Object.keys(localStorage).filter((k) => k.startsWith('tattoo-studio/settings.damaged-')).forEach((k) => localStorage.removeItem(k));
+    localStorage.setItem('tattoo-studio/settings', t);
+  }, damaged);
+  page = full;
+  try {
+    await openPage();
+    await until('the question', () => Module.studio.test.active('Canvas/TermsPanel'));
+    await tapObject('Canvas/TermsPanel/Card/Yes');
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => localStorage.getItem('tattoo-studio/settings')), damaged, 'the answer (saved at once) did not go over it');
+  } finally {
+    page = previous;
+    await full.close();
+  }
+});
+
+test('a second tab says the studio is open in the other one and writes nothing', async () => {
   await openPage();
-  await page.waitForTimeout(300);
-  assert.ok(await active('Canvas/TermsPanel'), 'a first start again: the question is asked');
-  const aside = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('tattoo-studio/settings.damaged-')));
-  assert.equal(aside.length, 1, 'the unreadable text is kept under a key of its own');
-  assert.equal(await page.evaluate((k) => localStorage.getItem(k), aside[0]), '{"settings": {"TermsShown": "yes"');
+  const before = await page.evaluate(() => JSON.stringify(Object.entries(localStorage).sort()));
+  const second = await context.newPage();
+  try {
+    await second.goto(baseUrl);
+    await second.waitForFunction(() => window.Module && Module.studio && Module.studio.figures.otherTab === true, null, { timeout: 60000 });
+    assert.equal(await second.locator('#other-tab').isVisible(), true);
+    assert.match(await second.locator('#other-tab').innerText(), /The studio is open in another tab/);
+    await second.waitForTimeout(500);
+    await second.screenshot({ path: path.join(shots, 'web-second-tab.png') });
+  } finally {
+    await second.close();
+  }
+  assert.equal(await page.evaluate(() => JSON.stringify(Object.entries(localStorage).sort())), before);
 });
 
 test('the WebGL drawer draws the same start-up screen', async () => {
