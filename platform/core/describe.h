@@ -226,8 +226,7 @@ struct ComponentPath {
 // Empty for null.
 std::optional<ComponentPath> readComponentPath(const nlohmann::json& j, LoadContext& ctx, const std::string& where);
 // Reads each member of an object through the field of its name; an unknown name is reported.
-void readRecordFields(const nlohmann::json& j, void* out, const std::vector<FieldInfo>& fields, LoadContext& ctx,
-                      const std::string& where);
+void readRecordFields(const nlohmann::json& j, void* out, const std::vector<FieldInfo>& fields, LoadContext& ctx, const std::string& where);
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
