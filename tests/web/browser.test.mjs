@@ -148,7 +148,10 @@ test('the start-up screen draws the ad question, and a tap answers it', async ()
   assert.ok(paper.every((v) => v > 200), `the card is paper coloured (${paper})`);
   await shot(path.join(shots, 'web-startup-question.png'));
 
-  // What a screen reader finds: a labelled canvas in the main landmark, the question's words in a live region.
+  // What a screen reader finds: a labelled canvas in the main landmark, the question's words in a live region
+  // (brought up to date at most twice a second, so it may lag the first frame).
+  await until('the question in the live region', () => /Yes/.test(document.getElementById('screen-text').textContent), null, 5)
+    .catch(() => {});
   const a11y = await page.evaluate(() => ({
     label: document.querySelector('main canvas').getAttribute('aria-label'),
     live: document.getElementById('screen-text').getAttribute('aria-live'),
