@@ -2,17 +2,22 @@
 #include "gameplay/autoplay.h"
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "components/tool_controller.h"
 #include "gameplay/appointment_book.h"
 #include "gameplay/pierced_tatto.h"
+#include "gameplay/tattoo_grade.h"
 #include "gameplay/selected_level_customers.h"
 #include "platform/anim/tween.h"
 #include "platform/runner/runner.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_queue.h"
 #include "platform/input/input_system.h"
+#include "platform/paint/page.h"
+#include "platform/paint/paint_canvas.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/controls.h"
@@ -28,13 +33,9 @@ using engine::Vec2;
 constexpr const char* kZoomOutButton = "Canvas/PaintingView/ZoomOut";
 constexpr const char* kPaintedPage = "PaintingPage/PageCanvas/Page";
 
-// What the bot colours: an ink of the palette, then a tap at a point of the
-// page (fractions of its on-screen rectangle from the lower left).
-struct ColourTap {
-    int ink;
-    float x, y;
-};
-constexpr ColourTap kColourTaps[] = {{0, 0.5f, 0.5f}, {3, 0.5f, 0.62f}, {6, 0.38f, 0.45f}, {9, 0.62f, 0.45f}, {12, 0.5f, 0.3f}};
+// The inks the bot colours with, a new one every few regions.
+constexpr int kColourInks[] = {0, 3, 6, 9, 12};
+constexpr int kRegionsPerInk = 3;
 constexpr float kStrokeRadius = 40;   // screen pixels around the work
 constexpr float kStrokeTurn = 0.35f;  // radians a frame: about 14 pixels of movement
 constexpr int kLiftSteps = 8;         // frames to carry the machine off the skin
@@ -77,6 +78,60 @@ bool toolReady(const engine::Handle<GameObject>& tool) {
 bool colliderOn(GameObject& o) {
     auto* c = o.getComponent<engine::BoxCollider2D>();
     return c && c->enabled();
+}
+
+// A point well inside each region of the design that the grade counts, as a
+// player would tap it: the pixel farthest from the region's edge along rows
+// and columns.
+std::vector<Vec2> regionTargets(const engine::paint::Page& page) {
+    const int w = page.width(), h = page.height();
+    const auto regions = TattooGrade::designRegions(page);
+    std::vector<int> reach(size_t(w) * size_t(h), 0);
+    auto at = [&](int x, int y) -> int& { return reach[size_t(y) * size_t(w) + size_t(x)]; };
+    // Distance to the region's edge in the four directions; the smallest counts.
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0, run = 0; x < w; ++x) at(x, y) = run = (x > 0 && page.regionAt(x, y) == page.regionAt(x - 1, y)) ? run + 1 : 0;
+        for (int x = w - 1, run = 0; x >= 0; --x) {
+            run = (x < w - 1 && page.regionAt(x, y) == page.regionAt(x + 1, y)) ? run + 1 : 0;
+            at(x, y) = std::min(at(x, y), run);
+        }
+    }
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0, run = 0; y < h; ++y) {
+            run = (y > 0 && page.regionAt(x, y) == page.regionAt(x, y - 1)) ? run + 1 : 0;
+            at(x, y) = std::min(at(x, y), run);
+        }
+        for (int y = h - 1, run = 0; y >= 0; --y) {
+            run = (y < h - 1 && page.regionAt(x, y) == page.regionAt(x, y + 1)) ? run + 1 : 0;
+            at(x, y) = std::min(at(x, y), run);
+        }
+    }
+    std::vector<Vec2> targets;
+    for (uint32_t r : regions) {
+        int best = -1;
+        Vec2 point;
+        const engine::paint::Rect b = page.regionBounds(r);
+        for (int y = b.y; y < b.bottom(); ++y)
+            for (int x = b.x; x < b.right(); ++x)
+                if (page.regionAt(x, y) == r && at(x, y) > best) {
+                    best = at(x, y);
+                    point = {float(x) + 0.5f, float(y) + 0.5f};
+                }
+        if (best >= 0) targets.push_back(point);
+    }
+    return targets;
+}
+
+// The screen point over a page pixel: the canvas maps screen to page
+// affinely, so three probes give the inverse.
+std::optional<Vec2> pageToScreen(const engine::PaintCanvas& canvas, Vec2 target, Vec2 probe) {
+    auto p0 = canvas.screenToPage(probe), px = canvas.screenToPage({probe.x + 100, probe.y}), py = canvas.screenToPage({probe.x, probe.y + 100});
+    if (!p0 || !px || !py) return std::nullopt;
+    const float a = (px->x - p0->x) / 100, b = (py->x - p0->x) / 100, c = (px->y - p0->y) / 100, d = (py->y - p0->y) / 100;
+    const float det = a * d - b * c;
+    if (std::fabs(det) < 1e-9f) return std::nullopt;
+    const float dx = target.x - p0->x, dy = target.y - p0->y;
+    return Vec2{probe.x + (d * dx - b * dy) / det, probe.y + (a * dy - c * dx) / det};
 }
 
 }  // namespace
@@ -316,23 +371,29 @@ void AutoplayBot::step(Engine& e) {
         }
 
         case Phase::Colour: {
-            // Once the page is up, one tap every 20 frames: an ink, then a region.
+            // Once the page is up, one tap every 20 frames: an ink now and
+            // then, and a region of the design each time.
             GameObject* page = e.find(kPaintedPage);
-            if (!page || !page->activeInHierarchy()) {
+            auto* canvas = page ? page->getComponent<engine::PaintCanvas>() : nullptr;
+            if (!page || !page->activeInHierarchy() || !canvas || !canvas->currentPage()) {
                 if (waitFrames_ > 60 * 30) enter(e, Phase::ZoomOut);  // no painting in this scene
                 break;
             }
-            size_t step = size_t(colourStep_ / 2);
-            if (step >= std::size(kColourTaps)) {
+            if (colourStep_ == 0) colourTargets_ = regionTargets(*canvas->currentPage());
+            const size_t region = size_t(colourStep_ / 2);
+            if (region >= colourTargets_.size()) {
                 enter(e, Phase::ZoomOut);
                 break;
             }
             if (waitFrames_ % 20 != 0) break;
-            const ColourTap& t = kColourTaps[step];
-            if (colourStep_ % 2 == 0) {
-                tap(e, e.find("Canvas/PaintingView/Palette/Ink" + std::to_string(t.ink)));
-            } else if (auto r = engine::screenRect(*page)) {
-                e.services().input->tap({r->x + r->width * t.x, r->y + r->height * t.y});
+            const bool pickInk = colourStep_ % 2 == 0;
+            if (pickInk && region % kRegionsPerInk == 0) {
+                const int ink = kColourInks[(region / kRegionsPerInk) % std::size(kColourInks)];
+                tap(e, e.find("Canvas/PaintingView/Palette/Ink" + std::to_string(ink)));
+            } else if (!pickInk) {
+                auto r = engine::screenRect(*page);
+                if (auto at = r ? pageToScreen(*canvas, colourTargets_[region], {r->x + r->width / 2, r->y + r->height / 2}) : std::nullopt)
+                    e.services().input->tap(*at);
             }
             ++colourStep_;
             break;

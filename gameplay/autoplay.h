@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -61,6 +62,7 @@ private:
 
     Phase phase_ = Phase::WaitForLevel;
     int colourStep_ = 0;
+    std::vector<engine::Vec2> colourTargets_;  // page pixels, one per region of the design
     bool quitWhenDone_;
     bool succeeded_ = false, failed_ = false, gaveUp_ = false;
     bool picked_ = false;

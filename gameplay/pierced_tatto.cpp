@@ -100,6 +100,7 @@ void PiercedTatto::onUpdate() {
         if (z >= kTopAngle) return;
         setNeedle(z + step);
         float after = needleAngle();
+        if (after > highestPain_) highestPain_ = after;
         if (z < kFailAngle && after >= kFailAngle) engine::require(UIHelper::Instance, "UIHelper.Instance").levelFailFunction();
     } else if (z > 0 && z < 180.f) {
         setNeedle(z - step);

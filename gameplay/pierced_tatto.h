@@ -41,6 +41,8 @@ public:
     // How far the needle moves this frame, up or down: the one place the
     // pain's pace is set.
     float needleStep() const;
+    // The highest the needle has stood while piercing, for the grade.
+    float highestPain() const { return highestPain_; }
 
     static void describe(engine::Describe<PiercedTatto>& d);
 
@@ -52,4 +54,5 @@ protected:
 
 private:
     void setNeedle(float z);
+    float highestPain_ = 0;
 };

@@ -67,6 +67,7 @@ void SelectedLevelCustomers::describe(engine::Describe<SelectedLevelCustomers>& 
         .field("MachineSound", &S::MachineSound)
         .field("HandSanitizingSound", &S::HandSanitizingSound)
         .field("TattooCompleteSound", &S::TattooCompleteSound)
+        .field("Grade", &S::Grade)
         // The walk-in.
         .operation("FreeMode", &S::FreeMode)
         .operation("BringCustomer", &S::BringCustomer)

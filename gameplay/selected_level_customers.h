@@ -8,6 +8,7 @@
 #include "platform/core/describe.h"
 #include "platform/paint/page_asset.h"
 #include "platform/scene/assets.h"
+#include "gameplay/tattoo_grade.h"
 
 // The director of the gameplay scene: walks a customer in through the studio
 // door, then runs the tattoo work on the body part they present. Its steps
@@ -84,6 +85,9 @@ public:
     engine::Handle<engine::AudioSource> MachineSound;
     engine::Handle<engine::AudioSource> HandSanitizingSound;
     engine::Handle<engine::AudioSource> TattooCompleteSound;
+    // Grades the finished tattoo just before the level's success (optional:
+    // without it starCount keeps its value).
+    engine::Handle<TattooGrade> Grade;
 
     // Start-up and the free-mode walk-in.
     void FreeMode();

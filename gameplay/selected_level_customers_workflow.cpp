@@ -17,9 +17,6 @@
 
 namespace {
 
-
-
-
 // By its registered name, so the director does not depend on the animator's header.
 void enableByTypeName(engine::GameObject& o, const char* type) {
     for (auto& c : o.components())
@@ -173,6 +170,8 @@ void SelectedLevelCustomers::TattooZoomOut() {
     slider.setValue(v + (m - v) * f);
     if (slider.value() > 4.8f) {
         cancelInvoke();
-        engine::require(UIHelper::Instance, "UIHelper.Instance").levelCompleteFunction();
+        UIHelper& ui = engine::require(UIHelper::Instance, "UIHelper.Instance");
+        if (Grade) Grade->GradeTattoo();
+        ui.levelCompleteFunction();
     }
 }

@@ -36,6 +36,11 @@ TEST_F(LevelScenario, AutoplayPlaysAFreeModeLevelToSuccessAndStoresIt) {
     EXPECT_EQ(stored.getInt("Stars1"), 3);
 }
 
+TEST_F(LevelScenario, ALevelEndedWithTheDesignLeftUncolouredEarnsFewerThanThreeStars) {
+    EXPECT_EQ(play("level_left_uncoloured.script", true), 0) << tail();
+    EXPECT_NE(out.find("Graded 2 stars: coloured "), std::string::npos) << tail();
+}
+
 TEST_F(LevelScenario, TheMachineIsTakenByItsBodyAndItsHintGoesAtTheFirstPress) {
     EXPECT_EQ(play("level_grab_machine.script", false), 0) << tail();
 }
