@@ -7,6 +7,7 @@
 #include "screens/sound_toggle.h"
 #include "screens/success_moment.h"
 #include "screens/tattoo_reveal.h"
+#include "screens/success_wage.h"
 #include "screens/ui_helper.h"
 #include "screens/user_consent_manager.h"
 
@@ -20,4 +21,5 @@ void registerScreenComponents(engine::ComponentRegistry& registry) {
     registry.add<KeepClearOfBanners>("KeepClearOfBanners");
     registry.add<SuccessMoment>("SuccessMoment");
     registry.add<TattooReveal>("TattooReveal");
+    registry.add<SuccessWage>("SuccessWage");
 }

@@ -276,6 +276,21 @@ def success():
     return fade_edges(normalise(x, 0.6))
 
 
+def cash_count():
+    """The wage counting up on the success card: a quick run of coin ticks,
+    rising, and a bright ding at the end, about as long as the count."""
+    x = buf(1.5)
+    ticks = 14
+    for k in range(ticks):
+        t = 0.075 * k
+        f = 1500 * (1.0 + 0.03 * k)
+        add_tone(x, t, 0.06, f, 0.35, ((1, 1.0), (2.76, 0.3), (5.4, 0.12)), attack=0.001, decay=0.02, release=0.01)
+    end = 0.075 * ticks
+    for nm, dt in (("E7", 0.0), ("B6", 0.04)):
+        add_tone(x, end + dt, 0.4, note_hz(nm), 0.4, BELL, attack=0.002, decay=0.18, release=0.05)
+    return fade_edges(normalise(x, 0.45))
+
+
 def failure():
     x = buf(1.3)
     horn = ((1, 1.0), (2, 0.5), (3, 0.3), (4, 0.15), (5, 0.08))
@@ -408,7 +423,7 @@ def main():
     total = 0
     for name, fn in (("tap.wav", tap), ("click.wav", click), ("popup.wav", popup), ("machine.wav", machine),
                      ("sanitize.wav", sanitize), ("complete.wav", complete), ("success.wav", success),
-                     ("failure.wav", failure), ("music_gameplay.ogg", music),
+                     ("failure.wav", failure), ("music_gameplay.ogg", music), ("cash_count.wav", cash_count),
                      ("star_0.wav", lambda: star(0)), ("star_1.wav", lambda: star(1)), ("star_2.wav", lambda: star(2)),
                      ("startup.wav", startup), ("loading.wav", loading), ("customer.wav", customer),
                      ("video_tune.wav", video_tune), ("revive.wav", revive)):

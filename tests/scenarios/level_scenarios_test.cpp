@@ -34,6 +34,7 @@ TEST_F(LevelScenario, AutoplayPlaysAFreeModeLevelToSuccessAndStoresIt) {
     engine::SqlitePrefs stored(settingsFile().string(), nullptr);
     EXPECT_EQ(stored.getInt("Levels"), 2);
     EXPECT_EQ(stored.getInt("Stars1"), 3);
+    EXPECT_EQ(stored.getInt("Cash"), 3900) << "the wage is flushed with the success";
 }
 
 TEST_F(LevelScenario, ALevelEndedWithTheDesignLeftUncolouredEarnsFewerThanThreeStars) {
