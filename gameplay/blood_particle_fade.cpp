@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/require.h"
 #include "platform/physics/box_collider.h"
+#include "shop/weapon_manager.h"
 
 void BloodParticleFade::describe(engine::Describe<BloodParticleFade>& d) {
     d.field("myAlpha", &BloodParticleFade::myAlpha)
@@ -28,7 +29,8 @@ void BloodParticleFade::onContact(engine::BoxCollider2D& C) {
     if (!engine::require(OnDragFade::instance, "OnDragFade.instance").isMoving) return;
     SelectedLevelCustomers& director = engine::require(SelectedLevelCustomers::Instance, "SelectedLevelCustomers.Instance");
     director.HandStirlizerSound();
-    myAlpha = myAlpha - 0.001f;
+    if (wipeScale_ < 0) wipeScale_ = WeaponManager::workOf(WeaponManager::machineInUse(engine().prefs()), engine().prefs()).wipeScale;
+    myAlpha = myAlpha - 0.001f * wipeScale_;
 
     engine::GameObject& self = gameObject();
     engine::Image& image = engine::requireComponent<engine::Image>(self, "Image");

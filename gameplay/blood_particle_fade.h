@@ -30,4 +30,7 @@ protected:
 
 private:
     bool completed_ = false;
+    // The machine in use's stroke speed (shop/weapon_manager.h), read at the
+    // first wipe; below 0 until then.
+    float wipeScale_ = -1.f;
 };

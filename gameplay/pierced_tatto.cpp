@@ -12,6 +12,7 @@
 #include "platform/core/require.h"
 #include "platform/physics/box_collider.h"
 #include "screens/ui_helper.h"
+#include "shop/weapon_manager.h"
 #include "state/constants.h"
 
 engine::Handle<PiercedTatto> PiercedTatto::Instance;
@@ -31,7 +32,12 @@ void PiercedTatto::describe(engine::Describe<PiercedTatto>& d) {
         .operation("PenDisable", &PiercedTatto::PenDisable);
 }
 
-void PiercedTatto::onStart() { Instance = this; }
+void PiercedTatto::onStart() {
+    Instance = this;
+    const WeaponManager::MachineWork work = WeaponManager::workOf(WeaponManager::machineInUse(engine().prefs()), engine().prefs());
+    inkScale_ = work.inkScale;
+    painRate_ = work.painRate;
+}
 
 void PiercedTatto::onContact(engine::BoxCollider2D& C) {
     // Nothing but the machine inks; another collider on the design (a second
@@ -44,7 +50,7 @@ void PiercedTatto::onContact(engine::BoxCollider2D& C) {
     if (!engine::require(OnDragFade::instance, "OnDragFade.instance").isMoving) return;
     engine::require(SelectedLevelCustomers::Instance, "SelectedLevelCustomers.Instance").TattooMachineSound();
     Pen = &C.gameObject();
-    myAlpha = myAlpha + 0.001f;
+    myAlpha = myAlpha + 0.001f * inkScale_;
     isPiercing = true;
 
     engine::GameObject& self = gameObject();
@@ -98,7 +104,8 @@ void PiercedTatto::onUpdate() {
         // Just under 360 is a needle that sank a hair below 0; it climbs from 0.
         if (z >= 180.f) z = 0;
         if (z >= kTopAngle) return;
-        setNeedle(z + step);
+        // The machine's ink in the cup slows the climb: its one multiplier.
+        setNeedle(z + step * painRate_);
         float after = needleAngle();
         if (after > highestPain_) highestPain_ = after;
         if (z < kFailAngle && after >= kFailAngle) engine::require(UIHelper::Instance, "UIHelper.Instance").levelFailFunction();

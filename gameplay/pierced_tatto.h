@@ -43,6 +43,10 @@ public:
     float needleStep() const;
     // The highest the needle has stood while piercing, for the grade.
     float highestPain() const { return highestPain_; }
+    // What the machine in use does to the work (shop/weapon_manager.h):
+    // read when the design starts; the studio's own machine changes nothing.
+    float inkScale() const { return inkScale_; }
+    float painRate() const { return painRate_; }
 
     static void describe(engine::Describe<PiercedTatto>& d);
 
@@ -55,4 +59,6 @@ protected:
 private:
     void setNeedle(float z);
     float highestPain_ = 0;
+    float inkScale_ = 1.f;
+    float painRate_ = 1.f;
 };

@@ -6,6 +6,7 @@
 #include "gameplay/pain_face.h"
 #include "gameplay/pierced_tatto.h"
 #include "gameplay/selected_level_customers.h"
+#include "gameplay/studio_machine.h"
 #include "gameplay/tattoo_grade.h"
 #include "gameplay/tattoo_keeper.h"
 #include "platform/core/registry.h"
@@ -20,5 +21,6 @@ void registerGameplayComponents(engine::ComponentRegistry& registry) {
     registry.add<PainFace>("PainFace");
     registry.add<TattooKeeper>("TattooKeeper");
     registry.add<TattooGrade>("TattooGrade");
+    registry.add<StudioMachine>("StudioMachine");
     registry.add<Vantorel::DialogueScript::DialogueManager>("DialogueManager");
 }

@@ -1,5 +1,6 @@
 #include "shop/weapon_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "components/effect_sound.h"
@@ -148,9 +149,44 @@ bool WeaponManager::owned(int32_t weaponNumber) const {
     return key && engine().prefs().getInt(*key, 0) != 0;
 }
 
+int32_t WeaponManager::machineInUse(const engine::Prefs& prefs) {
+    const int32_t n = prefs.getInt(Constants::MachineInUse, kStudioMachine);
+    const std::string* key = ownedKey(n);
+    return key && prefs.getInt(*key, 0) != 0 ? n : kStudioMachine;
+}
+
+int32_t WeaponManager::storedProperty(const engine::Prefs& prefs, int32_t weaponNumber, int property) {
+    const PropertyInfo& info = properties()[size_t(property)];
+    return prefs.getInt(*info.key[size_t(weaponNumber)], info.byDefault[size_t(weaponNumber)]);
+}
+
+WeaponManager::MachineWork WeaponManager::workOf(int32_t weaponNumber, const engine::Prefs& prefs) {
+    MachineWork w;
+    w.machine = weaponNumber;
+    int32_t power = 0, speed = 0, cup = 0;
+    if (weaponNumber == 0 || weaponNumber == 1) {
+        power = storedProperty(prefs, weaponNumber, kDamage);
+        speed = storedProperty(prefs, weaponNumber, kForce);
+        cup = storedProperty(prefs, weaponNumber, kAmmo);
+    } else if (weaponNumber == 2) {
+        power = kPenPower;
+        speed = kPenSpeed;
+        cup = kPenCup;
+    } else {
+        return w;  // the studio's own machine works as it always has
+    }
+    w.inkScale = 1.f + float(power) / 100.f;
+    w.wipeScale = 1.f + float(speed) / 300.f;
+    w.painRate = 100.f / (100.f + float(std::max(0, cup)));
+    return w;
+}
+
 int32_t WeaponManager::storedCash() const { return engine().prefs().getInt(Constants::Cash, 0); }
 
-bool WeaponManager::unlocked() const { return owned(Constants::WeaponNumber) || storedCash() >= price; }
+// A machine is open to use once it is bought. Comparing the cash with the
+// price instead would hide Buy exactly when the player could pay, and offer
+// it only to be refused: nothing could ever be bought through the controls.
+bool WeaponManager::unlocked() const { return owned(Constants::WeaponNumber); }
 
 engine::Slider& WeaponManager::slider(Property p) {
     const PropertyInfo& info = properties()[p];
@@ -304,6 +340,8 @@ void WeaponManager::BuyPressed() {
         }
         prefs.setInt(Constants::Cash, GamePlayerPrefs::wrappingSub(cash, price));
         prefs.setInt(*key, 1);
+        // A new machine is the one the player wants to ink with next.
+        prefs.setInt(Constants::MachineInUse, n);
         if (cashText) cashText->setText(std::to_string(storedCash()));
         prefs.flushSoon();
         engine().log().write("Weapon " + std::to_string(n) + " bought");
@@ -368,6 +406,11 @@ void WeaponManager::BackDelay() {
 
 void WeaponManager::NextDelay() {
     ButtonClickSound();
+    // "Ink with it": the machine on show goes to the studio.
+    if (owned(Constants::WeaponNumber)) {
+        engine().prefs().setInt(Constants::MachineInUse, Constants::WeaponNumber);
+        engine().prefs().flushSoon();
+    }
     invoke("Next", kDelaySeconds);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/describe.h"
 #include "platform/core/handle.h"
 #include "platform/scene/assets.h"
+#include "platform/storage/prefs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
 
@@ -77,6 +78,23 @@ public:
     void ButtonClickSound();
     void PopUpSound();
 
+    // What the machine in the studio does to the work: needle power inks
+    // more per contact step, stroke speed wipes more per step, ink in the cup
+    // slows the pain's climb. The studio's own machine (kStudioMachine, used
+    // until one is bought) is 1, 1, 1: the work as it has always been.
+    struct MachineWork {
+        int32_t machine = kStudioMachine;
+        float inkScale = 1.f;
+        float wipeScale = 1.f;
+        float painRate = 1.f;
+    };
+    static constexpr int32_t kStudioMachine = -1;
+    // The pen machine keeps no stored properties: it leaves the factory at these.
+    static constexpr int32_t kPenPower = 400, kPenSpeed = 400, kPenCup = 60;
+    // The machine the player picked ("MachineInUse"), if it is owned; else the studio's own.
+    static int32_t machineInUse(const engine::Prefs& prefs);
+    static MachineWork workOf(int32_t weaponNumber, const engine::Prefs& prefs);
+
     int32_t currentPrice() const { return price; }
     // A bought weapon stays bought: its key holds 1. Empty for a number with no key.
     static const std::string* ownedKey(int32_t weaponNumber);
@@ -101,6 +119,8 @@ private:
         std::array<const char*, 2> logText;
     };
     static const std::array<PropertyInfo, kPropertyCount>& properties();
+    // A property of weapon 0 or 1 as stored, its default when absent.
+    static int32_t storedProperty(const engine::Prefs& prefs, int32_t weaponNumber, int property);
 
     engine::Slider& slider(Property p);
     void upgrade(Property p);

@@ -39,6 +39,8 @@ class StateRegistry;
     X(std::string, WeaponOwned0, "WeaponOwned0")                                       \
     X(std::string, WeaponOwned1, "WeaponOwned1")                                       \
     X(std::string, WeaponOwned2, "WeaponOwned2")                                       \
+    /* The bought machine the player inks with (0 to 2); absent: the studio's own. */  \
+    X(std::string, MachineInUse, "MachineInUse")                                       \
     /* 1: music and effects play, 0: silent; absent: on. */                            \
     X(std::string, SoundPref, "Sound")                                                 \
     /* State of the run. LevelMode: "FreeMode" or "ChallengeMode". */                  \

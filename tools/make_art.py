@@ -94,6 +94,8 @@ def interface(w):
     w.svg("sprites/ui/bar_fill.svg", 600, 48, ui.bar_fill())
     w.svg("sprites/ui/bar_plate.svg", 460, 96, ui.bar_plate())
     w.svg("sprites/ui/machine_hand.svg", 320, 420, ui.machine_hand())
+    for kind in shop.NAMES:
+        w.svg("sprites/ui/machine_hand_%s.svg" % kind, 320, 420, ui.machine_hand(kind))
     w.svg("sprites/ui/sanitizer_hand.svg", 320, 420, ui.sanitizer_hand())
     w.svg("sprites/ui/blood.svg", 360, 360, ui.blood())
     w.svg("sprites/ui/panel.svg", 900, 640, ui.panel())

@@ -1,3 +1,7 @@
+#include <functional>
+#include <map>
+#include <string>
+
 #include "ads/rewarded_revive.h"
 #include "tests/gameplay/tattoo_work_fixture.h"
 
@@ -195,3 +199,49 @@ TEST_F(NeedleWork, AForeignColliderNeedsNoDragMotion) {
 }
 
 }  // namespace
+
+// The machine in use changes the work: needle power the steps of inking,
+// stroke speed those of wiping, ink in the cup how fast the pain climbs. The
+// studio's own machine, and one picked but not owned, work as they always have.
+struct MachineCase {
+    const char* name;
+    std::map<std::string, int32_t> stored;
+    int inkSteps, wipeSteps;
+    float painRate;
+};
+
+struct MachineWork : TattooWork, testing::WithParamInterface<MachineCase> {
+    MachineWork() : TattooWork(GetParam().stored) {}
+    int strokesUntil(const std::function<bool()>& done) {
+        int n = 0;
+        while (!done() && n < 5000) {
+            stroke(1);
+            needle->transform.localRotation = 0;
+            ++n;
+        }
+        return n;
+    }
+};
+
+TEST_P(MachineWork, InksWipesAndHurtsByTheMachineInUse) {
+    const MachineCase& c = GetParam();
+    needle->transform.localRotation = 0;
+    stroke(100);
+    EXPECT_NEAR(tattoo->needleAngle(), 100 * PiercedTatto::kNeedleStep * c.painRate, 0.05f);
+    EXPECT_EQ(100 + strokesUntil([&] { return !colliderOn(*design); }), c.inkSteps);
+    EXPECT_EQ(strokesUntil([&] { return blood->completed(); }), c.wipeSteps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, MachineWork,
+    testing::Values(MachineCase{"StudiosOwn", {}, 701, 1001, 1.f},
+                    MachineCase{"PickedButNotOwned", {{"MachineInUse", 1}, {"Damage1", 300}}, 701, 1001, 1.f},
+                    MachineCase{"CoilAsBought", {{"WeaponOwned0", 1}, {"MachineInUse", 0}}, 467, 667, 100.f / 120.f},
+                    MachineCase{"CoilFullyTuned", {{"WeaponOwned0", 1}, {"MachineInUse", 0}, {"Damage0", 150}, {"Force0", 300}, {"Ammo0", 40}},
+                                281, 501, 100.f / 140.f},
+                    MachineCase{"RotaryAsBought", {{"WeaponOwned1", 1}, {"MachineInUse", 1}}, 351, 601, 100.f / 130.f},
+                    MachineCase{"RotaryFullyTuned",
+                                {{"WeaponOwned1", 1}, {"MachineInUse", 1}, {"Damage1", 300}, {"Force1", 350}, {"Ammo1", 50}},
+                                175, 462, 100.f / 150.f},
+                    MachineCase{"Pen", {{"WeaponOwned2", 1}, {"MachineInUse", 2}}, 141, 429, 100.f / 160.f}),
+    [](const testing::TestParamInfo<MachineCase>& info) { return std::string(info.param.name); });

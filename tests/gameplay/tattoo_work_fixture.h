@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "platform/paint/page_button.h"
 #include "components/on_drag_fade.h"
 #include "components/tool_controller.h"
@@ -67,7 +70,9 @@ struct TattooWork : LevelFixture {
 
     GO* paintingView = nullptr;  // opened by the page button when the painting starts
 
-    TattooWork() {
+    // `stored`: settings the store holds before anything starts (the machine in use).
+    explicit TattooWork(const std::map<std::string, int32_t>& stored = {}) {
+        for (const auto& [key, value] : stored) prefs->setInt(key, value);
         GO& d = make("Director");
         director = &add<SelectedLevelCustomers>(d);
         director->TapSound = &sound(d);

@@ -90,8 +90,9 @@ struct Shop : level_test::LevelFixture {
     int loadsOf(const std::string& scene) { return testing_support::linesContaining(e.log(), "scenes/" + scene + ".json"); }
 };
 
-// Stored cash exactly at the price unlocks; one below locks.
-TEST_F(Shop, StartShowsItemZeroLockedOneBelowItsPrice) {
+// A machine not owned shows its lock and Buy whatever the cash: below,
+// at and above its price.
+TEST_F(Shop, StartShowsItemZeroLockedUntilBoughtWhateverTheCash) {
     build(9999);
     EXPECT_EQ(Constants::WeaponNumber, 0);
     EXPECT_TRUE(logged("Weapon Selected 0"));
@@ -101,13 +102,21 @@ TEST_F(Shop, StartShowsItemZeroLockedOneBelowItsPrice) {
     EXPECT_TRUE(logged("Weapon 0 is locked"));
 }
 
-TEST_F(Shop, StartShowsItemZeroUnlockedWithCashExactlyAtItsPrice) {
+TEST_F(Shop, EnoughCashStillShowsBuyAndBuyBuysIt) {
     build(10000);
+    EXPECT_TRUE(shownLocked()) << "Buy is there exactly when it can be used";
+    shop->WeaponUnlocked();
+    EXPECT_TRUE(shownLocked()) << "cash alone unlocks nothing";
+    shop->BuyPressed();
+    EXPECT_EQ(e.prefs().getInt("Cash"), 0);
+    EXPECT_EQ(e.prefs().getInt("WeaponOwned0"), 1);
+    EXPECT_EQ(e.prefs().getInt("MachineInUse"), 0) << "the new machine goes to the studio";
     EXPECT_TRUE(shownUnlocked());
-    EXPECT_FALSE(logged("Weapon 0 is locked"));
+    EXPECT_FALSE(notEnough->activeSelf());
 }
 
 TEST_F(Shop, BrowsingWrapsAroundThreeItemsAndRecomputesPriceAndLock) {
+    e.prefs().setInt("WeaponOwned0", 1);
     build(15000);
     ASSERT_TRUE(shownUnlocked());
     shop->NextWeapon();
@@ -248,7 +257,7 @@ TEST_F(Shop, ABoughtItemStaysBoughtAcrossBrowsingAndIsNeverChargedTwice) {
     build(25000);
     shop->NextWeapon();
     ASSERT_EQ(Constants::WeaponNumber, 1);
-    ASSERT_TRUE(shownUnlocked());
+    ASSERT_TRUE(shownLocked());
     const int flushesBefore = prefs->flushes;
     shop->BuyPressed();
     EXPECT_EQ(e.prefs().getInt("Cash"), 5000);
@@ -258,10 +267,11 @@ TEST_F(Shop, ABoughtItemStaysBoughtAcrossBrowsingAndIsNeverChargedTwice) {
     EXPECT_FALSE(notEnough->activeSelf() || store->activeSelf());
     EXPECT_TRUE(shownUnlocked());
 
+    const int lockedLines = logCount("Weapon 1 is locked");
     shop->NextWeapon();
     shop->PreviousWeapon();
     EXPECT_TRUE(shownUnlocked()) << "5000 is below the price, but the item is owned";
-    EXPECT_FALSE(logged("Weapon 1 is locked"));
+    EXPECT_EQ(logCount("Weapon 1 is locked"), lockedLines);
 
     shop->BuyPressed();
     EXPECT_EQ(e.prefs().getInt("Cash"), 5000);

@@ -166,8 +166,19 @@ def slider_handle():
 
 
 # ---------------------------------------------------------------- hands
-def machine_hand():
-    """Hand holding a pen-style tattoo machine; the needle tip is at MACHINE_TIP."""
+# The machine in the hand, by the shop's machines: tube, rings and grip colours.
+HAND_MACHINES = {
+    "": (P.CHARCOAL, P.STEEL, P.RED),             # the studio's own
+    "coil": (P.DARK_STEEL, P.MUSTARD, P.CHARCOAL),
+    "rotary": (P.TEAL, P.MUSTARD, P.RED),
+    "pen": (P.PLUM, P.GOLD, P.CHARCOAL),
+}
+
+
+def machine_hand(kind=""):
+    """Hand holding a pen-style tattoo machine; the needle tip is at MACHINE_TIP.
+    `kind` picks the colours of one of the shop's machines."""
+    tube, ring, grip = HAND_MACHINES[kind]
     tip = MACHINE_TIP
     ang = math.radians(52)
     d = (math.cos(ang), math.sin(ang))
@@ -195,13 +206,13 @@ def machine_hand():
     out.append(line(*A(0), *A(44), stroke=P.OUTLINE, sw=7))
     out.append(line(*A(0), *A(44), stroke=P.STEEL, sw=3))
     out.append(polygon(seg(40, 92, 6, 16), **S(P.tint(P.LIGHT_TEAL, 0.3), op=0.9)))
-    out.append(polygon(seg(92, 200, 19, 21), **S(P.CHARCOAL)))
+    out.append(polygon(seg(92, 200, 19, 21), **S(tube)))
     for t in range(104, 196, 14):
-        out.append(line(*A(t, -19), *A(t, 19), stroke=P.shade(P.CHARCOAL, 0.5), sw=DW))
-    out.append(polygon(seg(200, 212, 24, 24), **S(P.STEEL, sw=DW)))
-    out.append(polygon(seg(212, 352, 27, 27), **S(P.RED)))
+        out.append(line(*A(t, -19), *A(t, 19), stroke=P.shade(tube, 0.5), sw=DW))
+    out.append(polygon(seg(200, 212, 24, 24), **S(ring, sw=DW)))
+    out.append(polygon(seg(212, 352, 27, 27), **S(grip)))
     out.append(polygon(seg(222, 340, 8, 8), fill=P.WHITE, op=0.3))
-    out.append(polygon(seg(352, 372, 22, 16), **S(P.STEEL)))
+    out.append(polygon(seg(352, 372, 22, 16), **S(ring)))
     # index finger along the grip, thumb on the near side
     out.append(p.limb([A(262, -30), A(190, -24), A(128, -12)], 30, skin))
     out.append(ellipse(*A(128, -12), 11, 8, 52, **S(P.tint(skin, 0.5), sw=2)))
