@@ -27,7 +27,14 @@ void SuccessWage::PayWage() {
     }
     engine().log().write("Wage " + std::to_string(paid_) + " for " + std::to_string(Constants::starCount) + " stars");
     show(0);
-    counted_ = 0;
+    counting_ = true;
+    counted_ = -countDelay;
+    soundDue_ = true;
+    if (countDelay <= 0) startSound();
+}
+
+void SuccessWage::startSound() {
+    soundDue_ = false;
     if (countSound) countSound->play();
 }
 
@@ -36,12 +43,14 @@ void SuccessWage::show(int32_t amount) {
 }
 
 void SuccessWage::onUpdate() {
-    if (counted_ < 0) return;
+    if (!counting_) return;
     // Real time: the count runs on the card whatever the game's speed.
     counted_ += float(engine().time().unscaledDeltaTime());
+    if (counted_ < 0) return;
+    if (soundDue_) startSound();
     const float t = countSeconds > 0 ? std::min(1.f, counted_ / countSeconds) : 1.f;
     // Eases out: the last coins come slower.
     const float eased = 1.f - (1.f - t) * (1.f - t);
     show(int32_t(std::lround(double(paid_) * double(eased))));
-    if (t >= 1.f) counted_ = -1;
+    if (t >= 1.f) counting_ = false;
 }

@@ -27,6 +27,8 @@ public:
     engine::Handle<engine::Text> amountText;  // "+3500", counting up
     engine::Handle<engine::AudioSource> countSound;
     float countSeconds = 1.05f;
+    // Seconds between the pay and the start of the count (the stars come first).
+    float countDelay = 0;
 
     // Pays on the next frame, so the wage's lines follow the success's own.
     void PayForTattoo();
@@ -39,6 +41,7 @@ public:
             .field("amountText", &SuccessWage::amountText)
             .field("countSound", &SuccessWage::countSound)
             .field("countSeconds", &SuccessWage::countSeconds)
+            .field("countDelay", &SuccessWage::countDelay)
             .operation("PayForTattoo", &SuccessWage::PayForTattoo)
             .operation("PayWage", &SuccessWage::PayWage);
     }
@@ -48,7 +51,10 @@ protected:
 
 private:
     void show(int32_t amount);
+    void startSound();
     bool paidThisLevel_ = false;
     int32_t paid_ = 0;
-    float counted_ = -1;  // seconds into the count; below 0 when not counting
+    bool counting_ = false;
+    bool soundDue_ = false;
+    float counted_ = 0;  // seconds into the count; below 0 while it waits to start
 };

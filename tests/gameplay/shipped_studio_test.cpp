@@ -225,7 +225,7 @@ TEST(ShippedStudioTest, TheStarsPopInOneByOneAndTheCustomerSaysALineForTheGrade)
         EXPECT_GT(s.at("Canvas/SuccessPanel/Card/Confetti").children().size(), 10u) << "a burst of confetti";
         s.seconds(1.5);
         for (int k = 0; k < c.stars; ++k) EXPECT_FLOAT_EQ(scaleOf(k), 1) << "star " << k << " settled";
-        EXPECT_EQ(audio->plays, before + c.stars) << "a chime a star";
+        EXPECT_EQ(audio->plays, before + c.stars + 1) << "a chime a star, then the wage counting up";
         EXPECT_EQ(s.at("Canvas/SuccessPanel/Customer/Line").getComponent<engine::Text>()->text, c.line);
         EXPECT_EQ(s.fileOf(s.spriteOf("Canvas/SuccessPanel/Customer/Face")), "sprites/customers/kind3_smile.svg");
     }

@@ -74,4 +74,20 @@ TEST_F(WageCard, PaysOnTheNextFrameFlushedAndCountsUpWithItsSound) {
     EXPECT_EQ(prefs->getInt("Cash"), 4500);
 }
 
+TEST_F(WageCard, TheCountWaitsForTheStarsButThePayDoesNot) {
+    Constants::LevelMode = "FreeMode";
+    Constants::starCount = 2;
+    wage->countDelay = 1.0f;
+    wage->PayForTattoo();
+    frames(1);
+    EXPECT_EQ(prefs->getInt("Cash"), 2600);
+    frames(50);
+    EXPECT_EQ(amount->text, "+0");
+    EXPECT_FALSE(sound->isPlaying());
+    frames(20);
+    EXPECT_TRUE(sound->isPlaying());
+    frames(70);
+    EXPECT_EQ(amount->text, "+1600");
+}
+
 }  // namespace
