@@ -226,8 +226,8 @@ struct MachineWork : TattooWork, testing::WithParamInterface<MachineCase> {
 TEST_P(MachineWork, InksWipesAndHurtsByTheMachineInUse) {
     const MachineCase& c = GetParam();
     needle->transform.localRotation = 0;
-    stroke(100);
-    EXPECT_NEAR(tattoo->needleAngle(), 100 * PiercedTatto::kNeedleStep * c.painRate, 0.05f);
+    stroke(100);  // 2 s of piercing: 120 sixtieths of a second
+    EXPECT_NEAR(tattoo->needleAngle(), 120 * PiercedTatto::kNeedleStep * c.painRate, 0.05f);
     EXPECT_EQ(100 + strokesUntil([&] { return !colliderOn(*design); }), c.inkSteps);
     EXPECT_EQ(strokesUntil([&] { return blood->completed(); }), c.wipeSteps);
 }
