@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "gameplay/tattoo_grade.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/describe.h"
 #include "platform/paint/page_asset.h"
 #include "platform/scene/assets.h"
-#include "gameplay/tattoo_grade.h"
 
 // The director of the gameplay scene: walks a customer in through the studio
 // door, then runs the tattoo work on the body part they present. Its steps

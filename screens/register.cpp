@@ -6,8 +6,8 @@
 #include "screens/main_menu_manager.h"
 #include "screens/sound_toggle.h"
 #include "screens/success_moment.h"
-#include "screens/tattoo_reveal.h"
 #include "screens/success_wage.h"
+#include "screens/tattoo_reveal.h"
 #include "screens/ui_helper.h"
 #include "screens/user_consent_manager.h"
 

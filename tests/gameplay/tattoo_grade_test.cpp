@@ -1,9 +1,10 @@
+#include "gameplay/tattoo_grade.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "gameplay/tattoo_grade.h"
 #include "platform/paint/page.h"
 
 namespace {
@@ -63,13 +64,12 @@ TEST(TattooGrade, StarsForColouringAndPain) {
         float pain;
         int stars;
     } cases[] = {
-        {6, 6, 100, 3},   // coloured in and lifted in time
-        {3, 4, 144.9f, 3},  // three quarters is enough; just under the red
-        {2, 4, 100, 2},   // half the design left bare
-        {0, 6, 0, 2},     // nothing coloured
-        {6, 6, 145, 2},   // inked up to the red
-        {0, 6, 159.9f, 1},
-        {0, 0, 0, 2},     // no page to colour: the colour star is not given
+        {6, 6, 100, 3},                   // coloured in and lifted in time
+        {3, 4, 144.9f, 3},                // three quarters is enough; just under the red
+        {2, 4, 100, 2},                   // half the design left bare
+        {0, 6, 0, 2},                     // nothing coloured
+        {6, 6, 145, 2},                   // inked up to the red
+        {0, 6, 159.9f, 1}, {0, 0, 0, 2},  // no page to colour: the colour star is not given
     };
     for (const Case& c : cases) {
         TattooGrade::Colouring colouring{c.coloured, c.regions};

@@ -1,8 +1,9 @@
+#include "screens/success_wage.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "screens/success_wage.h"
 #include "tests/gameplay/level_fixture.h"
 
 namespace {
@@ -13,9 +14,8 @@ TEST(SuccessWage, PaysByStarsModeAndTip) {
         const char* mode;
         int wage;
     } cases[] = {
-        {3, "ChallengeMode", 3500}, {2, "ChallengeMode", 2000}, {1, "ChallengeMode", 1000},
-        {3, "FreeMode", 2900},      {2, "FreeMode", 1600},      {0, "FreeMode", 0},
-        {7, "FreeMode", 2900},      {-1, "ChallengeMode", 0},  // out of range: clamped to 0..3
+        {3, "ChallengeMode", 3500}, {2, "ChallengeMode", 2000}, {1, "ChallengeMode", 1000}, {3, "FreeMode", 2900}, {2, "FreeMode", 1600},
+        {0, "FreeMode", 0},         {7, "FreeMode", 2900},      {-1, "ChallengeMode", 0},  // out of range: clamped to 0..3
     };
     for (const Case& c : cases) EXPECT_EQ(SuccessWage::wageFor(c.stars, c.mode), c.wage) << c.stars << " " << c.mode;
 }
