@@ -13,6 +13,7 @@
 
 #include "game/game_registry.h"
 #include "platform/core/engine.h"
+#include "platform/desktop/libpng_codec.h"
 #include "screens/gallery_manager.h"
 #include "state/tattoo_gallery.h"
 
@@ -27,13 +28,14 @@ fs::path galleryOf(int n) {
     fs::remove_all(dir);
     engine::FolderSaveFiles files(dir.string());
     engine::Log log;
-    TattooGallery g(files, log);
+    const engine::LibpngCodec png{};  // the desktop's, as the game writes them
+    TattooGallery g(files, log, png);
     g.load();
     // A real kept tattoo (the thigh of docs/screens.md), so each file is as large as the game's.
     std::ifstream in(std::string(TATTOO_SOURCE_DIR) + "/docs/screenshots/gallery-0-kept.png", std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     engine::image::PngImage p;
-    if (!engine::image::decodePng(bytes.data(), bytes.size(), p)) return dir;
+    if (!png.decode(bytes.data(), bytes.size(), p)) return dir;
     for (int k = 0; k < n; ++k) {
         KeptTattoo t;
         t.level = k % 12 + 1;
@@ -48,6 +50,7 @@ void BM_GalleryOpen(benchmark::State& state) {
     const fs::path save = galleryOf(int(state.range(0)));
     for (auto _ : state) {
         engine::Engine e(engine::EngineConfig{std::string(TATTOO_SOURCE_DIR) + "/data", 1, save.string()});
+        e.services().png = std::make_shared<engine::LibpngCodec>();
         registerGameComponents(e.registry());
         e.scenes().loadNow("Gallery");
         const int frames = int(state.range(1));
@@ -65,6 +68,7 @@ BENCHMARK(BM_GalleryOpen)->Args({0, 1})->Args({6, 1})->Args({300, 1})->Args({300
 void BM_GalleryNextPage(benchmark::State& state) {
     const fs::path save = galleryOf(int(state.range(0)));
     engine::Engine e(engine::EngineConfig{std::string(TATTOO_SOURCE_DIR) + "/data", 1, save.string()});
+    e.services().png = std::make_shared<engine::LibpngCodec>();
     registerGameComponents(e.registry());
     e.scenes().loadNow("Gallery");
     e.frame(1.0 / 60);
@@ -108,8 +112,9 @@ void BM_GalleryKeep(benchmark::State& state) {
     p.width = 600;
     p.height = 467;
     p.rgba.assign(size_t(p.width) * size_t(p.height) * 4, 200);
+    const engine::LibpngCodec png{};
     for (auto _ : state) {
-        TattooGallery g(files, log);
+        TattooGallery g(files, log, png);
         KeptTattoo t;
         t.level = 3;
         t.savedAt = 1766448000;

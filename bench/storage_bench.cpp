@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/storage/sqlite_prefs.h"
+#include "platform/desktop/sqlite_prefs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@ struct GameSetup;
 class StateRegistry;
 }  // namespace engine
 
-// What every build of the game (desktop and browser) hands the runner, after
-// its platform's own hooks are in: the components, the shared state, the
+// What every build of the game (desktop and browser) hands the runner beside
+// its platform: the components, the shared state, the
 // built-in player and the stored sound choice. `state` must outlive the run.
 void setUpGame(engine::GameSetup& game, engine::StateRegistry& state);

@@ -147,7 +147,7 @@ void TattooKeeper::KeepTattoo() {
     if (Constants::LevelMode == "ChallengeMode")
         if (AppointmentBook* book = appointments.get()) details.title = book->calledTitle();
     // No load(): a keep appends to the gallery's record, so a level's end costs the same at any gallery size.
-    TattooGallery gallery(engine().saveFiles(), engine().log());
+    TattooGallery gallery(engine().saveFiles(), engine().log(), *engine().services().png);
     if (auto kept = gallery.keep(*after_, details, why))
         engine().log().write("Kept the tattoo in the gallery: " + std::string(TattooGallery::kFolder) + "/" + kept->file);
     else

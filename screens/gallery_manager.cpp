@@ -56,7 +56,7 @@ int32_t GalleryManager::pageCount() const {
 void GalleryManager::onStart() {
     // The menu's smart banner would cover the top row of cards.
     if (AdsManagerWrapper::Instance) AdsManagerWrapper::Instance->HideSmartBanner();
-    gallery_ = std::make_unique<TattooGallery>(engine().saveFiles(), engine().log());
+    gallery_ = std::make_unique<TattooGallery>(engine().saveFiles(), engine().log(), *engine().services().png);
     gallery_->load();
     const size_t n = gallery_->tattoos().size();
     engine().log().write("Gallery: " + std::to_string(n) + (n == 1 ? " tattoo" : " tattoos"));
@@ -135,7 +135,7 @@ bool GalleryManager::showNextPicture() {
         std::vector<uint8_t> bytes;
         std::string why;
         engine::image::PngImage picture;
-        if (gallery_->readPicture(tattoo, bytes, why) && engine::image::decodePng(bytes.data(), bytes.size(), picture, &why, kMaxPicturePixels)) {
+        if (gallery_->readPicture(tattoo, bytes, why) && engine().services().png->decode(bytes.data(), bytes.size(), picture, &why, kMaxPicturePixels)) {
             entry.pixels = std::make_shared<engine::PixelBuffer>();
             entry.pixels->resize(picture.width, picture.height);
             entry.pixels->rgba = std::move(picture.rgba);

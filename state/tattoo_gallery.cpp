@@ -306,7 +306,7 @@ std::optional<KeptTattoo> TattooGallery::keep(const engine::image::PngImage& pic
     int64_t number = std::max(last.value_or(0), loaded_ ? highest_ : 0) + 1;
 
     std::vector<uint8_t> png;
-    if (!engine::image::encodePng(picture.width, picture.height, picture.rgba.data(), png, &why)) return std::nullopt;
+    if (!png_.encode(picture.width, picture.height, picture.rgba.data(), png, &why)) return std::nullopt;
     // A name in use belongs to another copy's picture (or one copied in): take the next number.
     for (int tries = 0;; ++tries, ++number) {
         if (number > kMaxNumber) {

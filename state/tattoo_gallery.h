@@ -54,7 +54,7 @@ public:
     // Numbers of 18 digits at most, so every name stays one the reader takes.
     static constexpr int64_t kMaxNumber = 999999999999999999;
 
-    TattooGallery(engine::SaveFiles& files, engine::Log& log) : files_(files), log_(log) {}
+    TattooGallery(engine::SaveFiles& files, engine::Log& log, const engine::image::PngCodec& png) : files_(files), log_(log), png_(png) {}
 
     // Reads the index, its changes and the folder: entries whose picture is
     // gone are left out, pictures the record does not list are taken in from
@@ -91,6 +91,7 @@ private:
 
     engine::SaveFiles& files_;
     engine::Log& log_;
+    const engine::image::PngCodec& png_;
     std::vector<KeptTattoo> tattoos_;
     bool loaded_ = false;
     int64_t highest_ = 0;  // after load(): the highest number ever used by the record

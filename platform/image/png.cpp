@@ -1,114 +1,22 @@
 #include "platform/image/png.h"
 
-#include <png.h>
-
-#include <cstring>
 #include <fstream>
-
-#include "platform/image/png_limits.h"
 
 namespace engine::image {
 
-using png_detail::fail;
-using png_detail::sizeInRange;
-
-namespace {
-
-struct WriteTarget {
-    std::vector<std::uint8_t>* out;
-};
-
-void appendBytes(png_structp png, png_bytep data, png_size_t size) {
-    auto* target = static_cast<WriteTarget*>(png_get_io_ptr(png));
-    target->out->insert(target->out->end(), data, data + size);
-}
-
-void noFlush(png_structp) {}
-
-// libpng reports errors by longjmp: keep its message and jump back.
-void onPngError(png_structp png, png_const_charp message) {
-    auto* why = static_cast<std::string*>(png_get_error_ptr(png));
-    if (why != nullptr) *why = message != nullptr ? message : "cannot encode";
-    png_longjmp(png, 1);
-}
-
-void onPngWarning(png_structp, png_const_charp) {}
-
-}  // namespace
-
-bool encodePng(int width, int height, const std::uint8_t* rgba, std::vector<std::uint8_t>& out, std::string* error) {
-    out.clear();
-    if (!sizeInRange(width, height, error)) return false;
-    if (rgba == nullptr) return fail(error, "no pixels");
-
-    std::string why;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, onPngError, onPngWarning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        return fail(error, "libpng: out of memory");
-    }
-    WriteTarget target{&out};
-    out.reserve(std::size_t(width) * std::size_t(height));
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        out.clear();
-        return fail(error, "libpng: " + (why.empty() ? std::string("cannot encode") : why));
-    }
-    png_set_write_fn(png, &target, appendBytes, noFlush);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // The game's pictures are flat skin and ink: unfiltered rows at zlib's
-    // fastest level come out no larger than libpng's defaults and encode about
-    // five times faster (a kept tattoo is written as its level ends).
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgba + std::size_t(y) * std::size_t(width) * 4));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba, std::string* error) {
+bool PngCodec::write(const std::string& path, int width, int height, const std::uint8_t* rgba, std::string* error) const {
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (!encodePng(width, height, rgba, bytes, &why)) return fail(error, path + ": " + why);
+    auto fail = [&](const std::string& what) {
+        if (error) *error = path + ": " + what;
+        return false;
+    };
+    if (!encode(width, height, rgba, bytes, &why)) return fail(why);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return fail(error, path + ": cannot open for writing");
+    if (!file) return fail("cannot open for writing");
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     file.close();
-    if (!file) return fail(error, path + ": write failed");
-    return true;
-}
-
-bool decodePng(const std::uint8_t* bytes, std::size_t size, PngImage& out, std::string* error, std::uint64_t maxPixels) {
-    out = {};
-    if (bytes == nullptr || size < 8) return fail(error, "not a PNG (too short)");
-    if (png_sig_cmp(bytes, 0, 8) != 0) return fail(error, "not a PNG");
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes, size)) {
-        const std::string why = image.message[0] != '\0' ? image.message : "cannot read the header";
-        png_image_free(&image);
-        return fail(error, "libpng: " + why);
-    }
-    if (!sizeInRange(image.width, image.height, error, maxPixels)) {
-        png_image_free(&image);
-        return false;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        const std::string why = image.message[0] != '\0' ? image.message : "cannot decode";
-        png_image_free(&image);
-        return fail(error, "libpng: " + why);
-    }
-    out.width = int(image.width);
-    out.height = int(image.height);
-    out.rgba = std::move(rgba);
+    if (!file) return fail("write failed");
     return true;
 }
 

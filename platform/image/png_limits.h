@@ -1,6 +1,6 @@
 #pragma once
 
-// What the two PNG codecs (png.cpp with libpng, png_stored.cpp without) share:
+// What the two PNG codecs (platform/desktop/libpng_codec.cpp, png_stored.cpp) share:
 // the sizes they take and how they say why they refuse.
 #include <cstdint>
 #include <string>

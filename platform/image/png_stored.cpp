@@ -43,7 +43,7 @@ void chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector
 
 }  // namespace
 
-bool encodeStoredPng(int width, int height, const std::uint8_t* rgba, std::vector<std::uint8_t>& out, std::string* error) {
+bool StoredPngCodec::doEncode(int width, int height, const std::uint8_t* rgba, std::vector<std::uint8_t>& out, std::string* error) const {
     if (!sizeInRange(width, height, error)) return false;
     if (rgba == nullptr) return fail(error, "no pixels");
 
@@ -100,7 +100,7 @@ std::uint8_t paeth(int a, int b, int c) {
 
 }  // namespace
 
-bool decodeStoredPng(const std::uint8_t* bytes, std::size_t size, PngImage& out, std::string* error, std::uint64_t maxPixels) {
+bool StoredPngCodec::doDecode(const std::uint8_t* bytes, std::size_t size, PngImage& out, std::string* error, std::uint64_t maxPixels) const {
     out = {};
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes == nullptr || size < 8) return fail(error, "not a PNG (too short)");

@@ -435,9 +435,9 @@ std::vector<std::uint8_t> Page::composite() const {
     return out;
 }
 
-bool Page::savePng(const std::string& path, std::string* error) const {
+bool Page::savePng(const image::PngCodec& png, const std::string& path, std::string* error) const {
     const std::vector<std::uint8_t> pixels = composite();
-    return image::writePng(path, width_, height_, pixels.data(), error);
+    return png.write(path, width_, height_, pixels.data(), error);
 }
 
 }  // namespace engine::paint

@@ -11,6 +11,10 @@
 #include "platform/paint/page_config.h"
 #include "platform/paint/rect.h"
 
+namespace engine::image {
+class PngCodec;
+}
+
 namespace engine::paint {
 
 // The colouring canvas: what the player painted (an RGBA layer that starts as
@@ -97,7 +101,7 @@ public:
     void compositeRect(const Rect& area, std::uint8_t* dst, std::size_t dstStride) const;
     std::vector<std::uint8_t> composite() const;
 
-    bool savePng(const std::string& path, std::string* error = nullptr) const;
+    bool savePng(const image::PngCodec& png, const std::string& path, std::string* error = nullptr) const;
 
 private:
     struct Span {

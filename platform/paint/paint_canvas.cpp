@@ -292,7 +292,7 @@ std::string PaintCanvas::savePainting() {
     }
     const std::string path = folder + "/" + stem + "_" + std::to_string(next) + ".png";
     std::string error;
-    if (!current_->savePng(path, &error)) {
+    if (!current_->savePng(*engine().services().png, path, &error)) {
         log.error(where + error + "; nothing saved");
         return {};
     }

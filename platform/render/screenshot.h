@@ -16,6 +16,6 @@ void drawScreen(Engine& engine, SceneDrawer& drawer, RenderBackend& backend);
 // Draws the scene as it is now in a frame of its own and writes it to file.
 bool drawScreenshot(Engine& engine, SceneDrawer& drawer, RenderBackend& backend, const std::string& file, std::string& why);
 // Writes pixels read back from a screen as a PNG, opaque: a screen has no transparency.
-bool writeScreenshot(const image::PngImage& pixels, const std::string& file, std::string& why);
+bool writeScreenshot(const image::PngCodec& png, const image::PngImage& pixels, const std::string& file, std::string& why);
 
 }  // namespace engine

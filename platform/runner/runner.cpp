@@ -13,10 +13,10 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "platform/runner/platform.h"
 #include "platform/runner/session.h"
 #include "platform/script/script.h"
 #include "platform/script/state_registry.h"
-#include "platform/services/system_services.h"
 #include "platform/storage/save_folder.h"
 
 namespace engine {
@@ -172,6 +172,7 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
 
 struct PreparedRun::Parts {
     const GameSetup& game;
+    std::shared_ptr<Platform> platform;  // first in, last out: the stage's code may be the platform's module
     RunOptions o;
     std::optional<Script> script;
     std::unique_ptr<Engine> e;
@@ -181,12 +182,137 @@ struct PreparedRun::Parts {
     std::unique_ptr<SessionDriver> driver;
     bool windowed = false;  // a window a player sees (not an offscreen --render target)
     bool finished = false;
+    bool saveFolderUsable = false;
     int saveFolderLock = -1;
-    explicit Parts(const GameSetup& g) : game(g) {}
+    explicit Parts(const GameSetup& g) : game(g), platform(g.platform ? g.platform : std::make_shared<Platform>()) {}
     ~Parts() {
         if (saveFolderLock >= 0) ::close(saveFolderLock);
     }
+
+    bool readCommandLine(int argc, char** argv, int& code);
+    bool holdSaveFolder(int& code);
+    void setUpEngine();
+    void setUpStage();
+    SessionConfig sessionConfig() const;
 };
+
+// The options, the script and --state, before anything is made; false and an exit code when the run is over.
+bool PreparedRun::Parts::readCommandLine(int argc, char** argv, int& code) {
+    try {
+        o = parseRunOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "tattoo-studio: %s\n\n%s", e.what(), usageText());
+        code = kExitBadInput;
+        return false;
+    }
+    if (o.help) {
+        std::fputs(usageText(), stdout);
+        return false;
+    }
+    if (!o.scriptFile.empty()) {
+        try {
+            script = loadScript(o.scriptFile);
+        } catch (const ScriptError& e) {
+            std::fprintf(stderr, "tattoo-studio: %s\n", e.what());
+            code = kExitBadInput;
+            return false;
+        }
+    }
+    for (auto& [member, value] : o.state) {
+        const StateRegistry::Member* m = game.state ? game.state->find(member) : nullptr;
+        try {
+            if (!m) throw std::invalid_argument("the game has no shared state member \"" + member + "\"");
+            m->set(value);
+        } catch (const std::invalid_argument& ex) {
+            std::fprintf(stderr, "tattoo-studio: --state %s=%s: %s\n", member.c_str(), value.c_str(), ex.what());
+            code = kExitBadInput;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The save folder, made and held for the run (it is known before the engine
+// is made, so the engine's config carries it); false when another copy of the
+// game holds it.
+bool PreparedRun::Parts::holdSaveFolder(int& code) {
+    if (o.saveDir.empty()) o.saveDir = defaultSaveFolder();
+    std::string why;
+    saveFolderUsable = makeFolders(o.saveDir, why);
+    if (!saveFolderUsable) return true;
+    bool heldByAnother = false;
+    saveFolderLock = lockSaveFolder(o.saveDir, heldByAnother);
+    if (!heldByAnother) return true;
+    const std::string text = "The studio is already open: another copy of the game is using the save folder " + o.saveDir +
+                             ". Close it first, or start this one with another --save-dir.";
+    std::fprintf(stderr, "tattoo-studio: %s\n", text.c_str());
+    if (!o.headless) platform->showProblem(text);
+    code = kExitSaveFolderInUse;
+    return false;
+}
+
+// The engine, with the platform's services and store and the game's components.
+void PreparedRun::Parts::setUpEngine() {
+    e = std::make_unique<Engine>(EngineConfig{o.dataDir, o.seed.value_or(1), saveFolderUsable ? o.saveDir : std::string()});
+    e->log().addSink(std::make_shared<StreamLogSink>(stdout, stderr));
+    if (game.registerComponents) game.registerComponents(e->registry());
+
+    Services& services = e->services();
+    services.network = o.network ? std::make_unique<FixedNetworkCheck>(*o.network) : platform->networkCheck();
+    services.png = platform->pngCodec();
+    services.utcSeconds = [platform = platform] { return platform->utcSeconds(); };
+    // A folder that cannot be used leaves a store in memory and an error in the log.
+    e->setPrefs(platform->openStore(o.saveDir, e->log()));
+    if (!saveFolderUsable) o.saveDir.clear();
+    if (!o.analyticsAvailable) services.analytics->setAnswer(DependencyStatus::UnavailableOther);
+    // What the ad network was asked for and the analytics events, beside the progress.
+    if (!o.saveDir.empty()) {
+        services.ads->setRecordFolder(o.saveDir);
+        services.analytics->setRecordFolder(o.saveDir);
+    }
+}
+
+// The window (or offscreen target), input, links, the log file and the seed of a run a player sees.
+void PreparedRun::Parts::setUpStage() {
+    if (!o.headless || o.render) stage = platform->makeStage(*e, o);
+    windowed = stage && !o.headless;
+    if (stage) e->addStage(stage.get());
+    // After the stage, which queues device input in its own dispatch step.
+    input = std::make_unique<InputSystem>(*e, *e->services().input);
+    e->services().links = windowed ? platform->linkOpener(e->log()) : std::make_unique<RecordingLinkOpener>(&e->log());
+    e->services().pictures = platform->pictureRaster();
+    if (windowed && !o.saveDir.empty()) {
+        auto file = std::make_shared<FileLogSink>(o.saveDir + "/log.txt");
+        if (file->ok())
+            e->log().addSink(file);
+        else
+            e->log().error("the game log " + o.saveDir + "/log.txt cannot be written; it goes to standard output only");
+    }
+    // A player in a window meets a different customer each start; headless and scripted runs repeat.
+    if (windowed && !script && !o.seed) {
+        // 63 bits, so the logged number is one --seed accepts.
+        uint64_t fresh = ((uint64_t(std::random_device{}()) << 32) ^ std::random_device{}()) & uint64_t(INT64_MAX);
+        e->random().setSeed(fresh);
+        e->log().write("seed " + std::to_string(fresh) + " (--seed " + std::to_string(fresh) + " repeats this run)");
+    }
+}
+
+SessionConfig PreparedRun::Parts::sessionConfig() const {
+    SessionConfig cfg;
+    cfg.fps = o.fps;
+    cfg.seconds = o.seconds;
+    cfg.startScene = o.scene;
+    cfg.paced = windowed || (!script && !o.seconds);
+    cfg.measuredSteps = windowed && !script;
+    cfg.strictSceneData = !windowed || script.has_value();
+    if (stage)
+        cfg.screenshot = [platform = platform](Engine& e, const std::string& file, std::string& why) {
+            return platform->screenshot(e, file, why);
+        };
+    cfg.stop = &gStop;
+    cfg.state = game.state;
+    return cfg;
+}
 
 PreparedRun::PreparedRun(std::unique_ptr<Parts> parts) : p_(std::move(parts)) {}
 
@@ -199,129 +325,27 @@ const RunOptions& PreparedRun::options() const { return p_->o; }
 
 std::unique_ptr<PreparedRun> PreparedRun::prepare(int argc, char** argv, const GameSetup& game, int& code) {
     code = kExitOk;
-    auto p = std::make_unique<Parts>(game);
-    RunOptions& o = p->o;
-    try {
-        o = parseRunOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-    } catch (const UsageError& e) {
-        std::fprintf(stderr, "tattoo-studio: %s\n\n%s", e.what(), usageText());
-        code = kExitBadInput;
-        return nullptr;
-    }
-    if (o.help) {
-        std::fputs(usageText(), stdout);
-        return nullptr;
-    }
-    std::optional<Script>& script = p->script;
-    if (!o.scriptFile.empty()) {
-        try {
-            script = loadScript(o.scriptFile);
-        } catch (const ScriptError& e) {
-            std::fprintf(stderr, "tattoo-studio: %s\n", e.what());
-            code = kExitBadInput;
-            return nullptr;
-        }
-    }
-
-    for (auto& [member, value] : o.state) {
-        const StateRegistry::Member* m = game.state ? game.state->find(member) : nullptr;
-        try {
-            if (!m) throw std::invalid_argument("the game has no shared state member \"" + member + "\"");
-            m->set(value);
-        } catch (const std::invalid_argument& ex) {
-            std::fprintf(stderr, "tattoo-studio: --state %s=%s: %s\n", member.c_str(), value.c_str(), ex.what());
-            code = kExitBadInput;
-            return nullptr;
-        }
-    }
-
-    // The save folder is known before the engine is made, so the engine's config carries it.
-    if (o.saveDir.empty()) o.saveDir = defaultSaveFolder();
-    std::string saveWhy;
-    const bool saveFolderUsable = makeFolders(o.saveDir, saveWhy);
-    if (saveFolderUsable) {
-        bool heldByAnother = false;
-        p->saveFolderLock = lockSaveFolder(o.saveDir, heldByAnother);
-        if (heldByAnother) {
-            const std::string text = "The studio is already open: another copy of the game is using the save folder " + o.saveDir +
-                                     ". Close it first, or start this one with another --save-dir.";
-            std::fprintf(stderr, "tattoo-studio: %s\n", text.c_str());
-            if (!o.headless && game.hooks.showProblem) game.hooks.showProblem(text);
-            code = kExitSaveFolderInUse;
-            return nullptr;
-        }
-    }
-    p->e = std::make_unique<Engine>(EngineConfig{o.dataDir, o.seed.value_or(1), saveFolderUsable ? o.saveDir : std::string()});
-    Engine& e = *p->e;
-    e.log().addSink(std::make_shared<StreamLogSink>(stdout, stderr));
-    if (game.registerComponents) game.registerComponents(e.registry());
-
-    if (o.network)
-        e.services().network = std::make_unique<FixedNetworkCheck>(*o.network);
-    else
-        e.services().network = std::make_unique<SystemNetworkCheck>();
-
-    // A folder that cannot be used leaves a store in memory and an error in the log.
-    e.setPrefs(openSettings(o.saveDir, e.log()));
-    if (!saveFolderUsable) o.saveDir.clear();
-    if (!o.analyticsAvailable) e.services().analytics->setAnswer(DependencyStatus::UnavailableOther);
-    // What the ad network was asked for and the analytics events, beside the progress.
-    if (saveFolderUsable) {
-        e.services().ads->setRecordFolder(o.saveDir);
-        e.services().analytics->setRecordFolder(o.saveDir);
-    }
-
-    const RunHooks& hooks = game.hooks;
-    std::unique_ptr<PreparedRun> run(new PreparedRun(std::move(p)));
+    auto parts = std::make_unique<Parts>(game);
+    if (!parts->readCommandLine(argc, argv, code) || !parts->holdSaveFolder(code)) return nullptr;
+    std::unique_ptr<PreparedRun> run(new PreparedRun(std::move(parts)));
     Parts& r = *run->p_;
-    if ((!o.headless || o.render) && hooks.makeWindow) r.stage = hooks.makeWindow(e, o);
-    const bool windowed = r.windowed = r.stage && !o.headless;
-    if (r.stage) e.addStage(r.stage.get());
-    // After the window's stage, which queues device input in its own dispatch step.
-    r.input = std::make_unique<InputSystem>(e, *e.services().input);
-    if (windowed)
-        e.services().links = std::make_unique<SystemLinkOpener>(&e.log());
-    else
-        e.services().links = std::make_unique<RecordingLinkOpener>(&e.log());
-    if (windowed && saveFolderUsable) {
-        auto file = std::make_shared<FileLogSink>(o.saveDir + "/log.txt");
-        if (file->ok())
-            e.log().addSink(file);
-        else
-            e.log().error("the game log " + o.saveDir + "/log.txt cannot be written; it goes to standard output only");
-    }
-    // A player in a window meets a different customer each start; headless and scripted runs repeat.
-    if (windowed && !script && !o.seed) {
-        // 63 bits, so the logged number is one --seed accepts.
-        uint64_t fresh = ((uint64_t(std::random_device{}()) << 32) ^ std::random_device{}()) & uint64_t(INT64_MAX);
-        e.random().setSeed(fresh);
-        e.log().write("seed " + std::to_string(fresh) + " (--seed " + std::to_string(fresh) + " repeats this run)");
-    }
-    if (hooks.onEngineReady) hooks.onEngineReady(e, o);
+    r.setUpEngine();
+    r.setUpStage();
+    if (game.hooks.onEngineReady) game.hooks.onEngineReady(*r.e, r.o);
 
-    if (!o.screenshot.empty() && !(r.stage && hooks.screenshot)) {
+    if (!r.o.screenshot.empty() && !r.stage) {
         std::fprintf(stderr, "tattoo-studio: --screenshot needs --render or a window\n");
         code = run->finish(kExitBadInput);
         return nullptr;
     }
     try {
-        e.scenes().loadBuildOrder();
+        r.e->scenes().loadBuildOrder();
     } catch (const std::exception& ex) {
-        std::fprintf(stderr, "tattoo-studio: cannot read the build order in %s: %s\n", o.dataDir.c_str(), ex.what());
+        std::fprintf(stderr, "tattoo-studio: cannot read the build order in %s: %s\n", r.o.dataDir.c_str(), ex.what());
         code = run->finish(kExitBadInput);
         return nullptr;
     }
-
-    SessionConfig& cfg = r.cfg;
-    cfg.fps = o.fps;
-    cfg.seconds = o.seconds;
-    cfg.startScene = o.scene;
-    cfg.paced = windowed || (!script && !o.seconds);
-    cfg.measuredSteps = windowed && !script;
-    cfg.strictSceneData = !windowed || script.has_value();
-    if (r.stage && hooks.screenshot) cfg.screenshot = hooks.screenshot;
-    cfg.stop = &gStop;
-    cfg.state = game.state;
+    r.cfg = r.sessionConfig();
     return run;
 }
 
@@ -366,7 +390,7 @@ int PreparedRun::finish(int code) {
     r.finished = true;
     if (code == kExitOk && !r.o.screenshot.empty()) {
         std::string why;
-        if (!r.game.hooks.screenshot(*r.e, r.o.screenshot, why)) {
+        if (!r.platform->screenshot(*r.e, r.o.screenshot, why)) {
             std::fprintf(stderr, "tattoo-studio: --screenshot %s failed: %s\n", r.o.screenshot.c_str(), why.c_str());
             code = kExitBadInput;
         }

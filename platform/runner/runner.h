@@ -13,11 +13,12 @@ namespace engine {
 class ComponentRegistry;
 class Engine;
 class FrameStage;
+class Platform;
 class StateRegistry;
 using RegisterComponents = void (*)(ComponentRegistry&);
 
 // The command line, parsed. Window and autoplay code read the options meant
-// for them from here (through RunHooks).
+// for them from here (Platform::makeStage, RunHooks).
 struct RunOptions {
     bool headless = false;
     std::string scene;              // --scene NAME|INDEX; empty: build index 0
@@ -53,32 +54,16 @@ public:
 RunOptions parseRunOptions(const std::vector<std::string>& args);
 const char* usageText();
 
-// Where window, input and autoplay code plug into the runner without editing
-// it. main fills them in and hands them to runMain in a GameSetup:
-//
-//     engine::GameSetup game;
-//     game.hooks.makeWindow = [](engine::Engine& e, const engine::RunOptions& o) { return makeSdlWindow(e, o); };
-//
-// Order in a run: the engine is made, components registered, services and the
-// store set up; then makeWindow, then onEngineReady; then the script's
-// pre-frame commands, the start scene, and the frames.
+// Where the game's own start-up code plugs into the runner without editing
+// it (the platform's part is the Platform in the GameSetup). Order in a run:
+// the engine is made, components registered, the platform's services, store
+// and stage set up; then onEngineReady; then the script's pre-frame
+// commands, the start scene, and the frames.
 struct RunHooks {
-    // Called unless --headless (and also with --render): returns the stage that
-    // dispatches device input and draws, or null to run headless. It may
-    // replace services (screen, audio) on the engine. The stage lives until the
-    // engine has shut down.
-    std::function<std::unique_ptr<FrameStage>(Engine&, const RunOptions&)> makeWindow;
     // Once everything is set up, before any scene loads: add frame hooks,
     // the autoplay bot. The runner has already made the InputSystem that
-    // takes Services::input each frame (after the window's stage).
+    // takes Services::input each frame (after the stage).
     std::function<void(Engine&, const RunOptions&)> onEngineReady;
-    // Writes what is on screen to a PNG; false and a reason when it cannot.
-    // Used by the script's `screenshot` and by --screenshot; only offered to
-    // runs that have a stage from makeWindow.
-    std::function<bool(Engine&, const std::string& file, std::string& why)> screenshot;
-    // Shows a player in a window why the game cannot start (the message also
-    // goes to standard error); null where there is no window to show it in.
-    std::function<void(const std::string& text)> showProblem;
 };
 
 // Everything a run needs from the game, built by main: nothing reaches the
@@ -86,6 +71,7 @@ struct RunHooks {
 struct GameSetup {
     RegisterComponents registerComponents = nullptr;  // every component type of the game
     StateRegistry* state = nullptr;                   // the shared state scripts and --state address; null: none
+    std::shared_ptr<Platform> platform;               // the machine's back ends; null: Platform's own (headless, kept in memory)
     RunHooks hooks;
 };
 

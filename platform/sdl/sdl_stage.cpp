@@ -269,7 +269,7 @@ void SdlStage::writeRequestedScreenshot() {
     std::string file = nextScreenshotPath(folder);
     image::PngImage pixels;
     std::string why;
-    if (renderer_->readPixels(pixels, &why) && writeScreenshot(pixels, file, why))
+    if (renderer_->readPixels(pixels, &why) && writeScreenshot(*engine_.services().png, pixels, file, why))
         engine_.log().write("screenshot saved to " + file);
     else
         engine_.log().error("screenshot " + file + " failed: " + why);

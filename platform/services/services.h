@@ -11,6 +11,7 @@
 #include "platform/analytics/analytics_client.h"
 #include "platform/core/object.h"
 #include "platform/image/picture_raster.h"
+#include "platform/image/png_stored.h"
 #include "platform/input/input_queue.h"
 
 namespace engine {
@@ -104,6 +105,7 @@ struct Services {
     // work. Game time never comes from here; tests set a fixed one.
     std::function<std::int64_t()> utcSeconds = [] { return std::int64_t(std::time(nullptr)); };
     std::unique_ptr<image::PictureRaster> pictures = std::make_unique<image::PictureRaster>();  // art as pixels, for pictures made on the CPU
+    std::shared_ptr<const image::PngCodec> png = std::make_shared<image::StoredPngCodec>();  // the platform's PNG codec
     // The offline house-ad network and the analytics client (made by the engine, which they need).
     std::shared_ptr<AdNetwork> ads;
     std::unique_ptr<AnalyticsClient> analytics;

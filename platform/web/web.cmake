@@ -2,12 +2,10 @@
 # with the page's back end (platform/web/) in place of SDL. Nothing from the
 # desktop's system include folder is on the include path: the one header-only
 # library (nlohmann-json) is copied from its Debian package into the build.
-# Where the desktop links a system library, the web build links a file of
-# platform/web/ that implements the same interface:
-#   SQLite store (storage/open_settings.cpp, sqlite_prefs.cpp) -> web_store.cpp (local storage)
-#   libpng (image/png.cpp)                                     -> png_web.cpp (uncompressed PNG)
-#   getifaddrs, posix_spawn (services/system_services.cpp)     -> web_services.cpp
-#   SDL2 window, drawing, sound, events (platform/sdl/)        -> web_stage, web_renderer, web_audio
+# The browser's platform (WebPlatform, platform/web/) takes the place of the
+# desktop's and of SDL: local storage for SQLite, the uncompressed PNG codec for
+# libpng, navigator.onLine and a new tab for the machine's network and
+# xdg-open, the page's canvas and Web Audio for the SDL window and sound.
 
 set(TATTOO_NLOHMANN_HEADERS /usr/include/nlohmann CACHE PATH "The Debian package's nlohmann-json headers (nlohmann-json3-dev)")
 if(NOT EXISTS ${TATTOO_NLOHMANN_HEADERS}/json.hpp)
@@ -44,12 +42,9 @@ set(WEB_FLAGS -fwasm-exceptions)
 # The compat <coroutine> (platform/web/compat) reaches the library's experimental names.
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-deprecated-experimental-coroutine ${WEB_FLAGS})
 
-file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
-list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "platform/sdl/")
-list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "platform/storage/(sqlite_prefs|open_settings)\\.cpp$")
-list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "platform/image/png\\.cpp$")
-list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "platform/services/system_services\\.cpp$")
-add_library(engine STATIC ${WEB_ENGINE_SOURCES})
+# The engine's folders (ENGINE_SOURCES, from CMakeLists.txt) and the browser's platform.
+file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
+add_library(engine STATIC ${ENGINE_SOURCES} ${WEB_PLATFORM_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${WEB_INCLUDE})
 # Where the C++ library of this emscripten lacks a C++20 header.
 target_include_directories(engine SYSTEM PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/compat)

@@ -13,8 +13,6 @@
 #include "platform/render/camera.h"
 #include "platform/runner/runner.h"
 #include "platform/web/web_js.h"
-#include "platform/web/web_pictures.h"
-#include "platform/web/web_stage.h"
 
 namespace engine {
 
@@ -47,24 +45,6 @@ EM_BOOL onAnimationFrame(double nowMs, void*) {
 }
 
 }  // namespace
-
-void addWebRunHooks(RunHooks& hooks) {
-    // Pictures the game composes (a kept tattoo) are drawn by the browser too.
-    auto before = hooks.onEngineReady;
-    hooks.onEngineReady = [before](Engine& engine, const RunOptions& o) {
-        engine.services().pictures = makeWebPictureRaster();
-        if (before) before(engine, o);
-    };
-    hooks.makeWindow = [](Engine& engine, const RunOptions&) -> std::unique_ptr<FrameStage> { return std::make_unique<WebStage>(engine); };
-    hooks.screenshot = [](Engine& engine, const std::string& file, std::string& why) {
-        WebStage* stage = WebStage::of(engine);
-        if (!stage) {
-            why = "nothing is drawn in this run";
-            return false;
-        }
-        return stage->screenshot(engine, file, why);
-    };
-}
 
 int runInBrowser(int argc, char** argv, const GameSetup& game) {
     int code = 0;

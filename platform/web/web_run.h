@@ -3,10 +3,6 @@
 namespace engine {
 
 struct GameSetup;
-struct RunHooks;
-
-// Plugs the page's canvas into a run's hooks (makeWindow and screenshot).
-void addWebRunHooks(RunHooks& hooks);
 
 // The browser's entry: sets the run up as runMain does, runs its start-up
 // frame, then steps one frame per animation frame of the page and returns at

@@ -13,8 +13,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kStoreKey = "tattoo-studio/settings";
-
 // Local storage text under a key, if any.
 bool readKey(const std::string& key, std::string& text) {
     int length = 0;
@@ -122,8 +120,5 @@ bool WebStoragePrefs::flush() {
 void WebStoragePrefs::report(const std::string& text) const {
     if (log_) log_->error(text);
 }
-
-// The web build's store of a run: the browser's local storage; there is no save folder to hold a file.
-std::unique_ptr<Prefs> openSettings(const std::string&, Log& log) { return std::make_unique<WebStoragePrefs>(kStoreKey, &log); }
 
 }  // namespace engine

@@ -9,6 +9,9 @@ namespace engine {
 
 class Log;
 
+// The local storage key the game's settings live under.
+inline constexpr const char* kWebStoreKey = "tattoo-studio/settings";
+
 // The stored settings in the browser's local storage, under one key, as JSON
 // ({"settings": {"Levels": 3, ...}}). Local storage is written at once and
 // survives a reload, so a flush is durable when it returns, as SQLite's commit

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/storage/sqlite_prefs.h"
+#include "platform/desktop/sqlite_prefs.h"
 #include "tests/support/scenario_fixture.h"
 
 namespace fs = std::filesystem;

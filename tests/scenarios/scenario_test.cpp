@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/storage/sqlite_prefs.h"
+#include "platform/desktop/sqlite_prefs.h"
 #include "tests/support/scenario_fixture.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/storage/sqlite_prefs.h"
+#include "platform/desktop/sqlite_prefs.h"
 #include "tests/support/png_decode.h"
 #include "tests/support/scenario_fixture.h"
 

@@ -35,7 +35,8 @@ struct GalleryScreen : ::testing::Test {
     void keep(int n, const std::string& title = "") {
         engine::FolderSaveFiles files(save.string());
         engine::Log log;
-        TattooGallery g(files, log);
+        const engine::image::StoredPngCodec png{};  // a plain engine's, as the screen reads them
+        TattooGallery g(files, log, png);
         g.load();
         engine::image::PngImage p;
         p.width = 6;

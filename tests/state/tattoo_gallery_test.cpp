@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/image/png_stored.h"
 #include "platform/log/log.h"
 #include "platform/storage/save_files.h"
 #include "tests/support/png_decode.h"
@@ -40,6 +41,7 @@ struct GalleryTest : ::testing::Test {
                    ("gallery-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     engine::FolderSaveFiles files{dir.string()};
     engine::Log log;
+    const engine::image::StoredPngCodec png{};
 
     void SetUp() override { fs::remove_all(dir); }
     void TearDown() override {
@@ -49,7 +51,7 @@ struct GalleryTest : ::testing::Test {
 
     // Three kept tattoos of levels 1, 2 and 3, a day apart; the newest is level 3.
     std::vector<std::string> keepThree() {
-        TattooGallery g(files, log);
+        TattooGallery g(files, log, png);
         g.load();
         std::vector<std::string> names;
         for (int level = 1; level <= 3; ++level) {
@@ -64,12 +66,12 @@ struct GalleryTest : ::testing::Test {
             EXPECT_TRUE(kept) << why;
             names.push_back(kept ? kept->file : "");
         }
-        TattooGallery(files, log).load();  // a visit folds the keeps into the index
+        TattooGallery(files, log, png).load();  // a visit folds the keeps into the index
         files.settle();  // the damage below goes straight to the disk
         return names;
     }
     std::vector<int32_t> levelsListed() {
-        TattooGallery g(files, log);
+        TattooGallery g(files, log, png);
         g.load();
         std::vector<int32_t> levels;
         for (const KeptTattoo& t : g.tattoos()) levels.push_back(t.level);
@@ -85,7 +87,7 @@ struct GalleryTest : ::testing::Test {
 TEST_F(GalleryTest, KeptTattoosComeBackNewestFirstWithWhatTheyWere) {
     auto names = keepThree();
     EXPECT_EQ(names[0], "tattoo-000001-level1-20251224T000000Z.png");
-    TattooGallery g(files, log);
+    TattooGallery g(files, log, png);
     g.load();
     ASSERT_EQ(g.tattoos().size(), 3u);
     const KeptTattoo& newest = g.tattoos().front();
@@ -166,7 +168,7 @@ TEST_F(GalleryTest, OnlyOurOwnNamesArePictures) {
         EXPECT_FALSE(TattooGallery::fromFileName(name)) << name;
     // A run without a save folder keeps nothing, and says why.
     engine::FolderSaveFiles none{""};
-    TattooGallery g(none, log);
+    TattooGallery g(none, log, png);
     g.load();
     std::string why;
     EXPECT_FALSE(g.keep(picture(1), KeptTattoo{}, why));
@@ -228,7 +230,7 @@ TEST_F(GalleryTest, AKeepCostsTheSameWhateverTheGalleryHolds) {
     }
     std::ofstream(dir / "gallery" / "changes.jsonl", std::ios::app) << "{\"n\":20003}\n";
     CountingFiles counting(files);
-    TattooGallery g(counting, log);
+    TattooGallery g(counting, log, png);
     KeptTattoo t;
     t.level = 4;
     t.savedAt = kDay;
@@ -245,7 +247,7 @@ TEST_F(GalleryTest, AKeepCostsTheSameWhateverTheGalleryHolds) {
 // next number: neither picture replaces the other, and both are listed.
 TEST_F(GalleryTest, APictureNeverReplacesAnother) {
     keepThree();
-    TattooGallery first(files, log), second(files, log);
+    TattooGallery first(files, log, png), second(files, log, png);
     first.load();
     second.load();
     KeptTattoo t;
@@ -260,7 +262,7 @@ TEST_F(GalleryTest, APictureNeverReplacesAnother) {
     ASSERT_TRUE(b) << why;
     EXPECT_NE(a->file, b->file);
     EXPECT_EQ(b->number, a->number + 1);
-    TattooGallery g(files, log);
+    TattooGallery g(files, log, png);
     g.load();
     ASSERT_EQ(g.tattoos().size(), 5u);
     std::vector<uint8_t> bytes;
@@ -290,12 +292,12 @@ TEST_F(GalleryTest, EveryNameTheGalleryMakesIsListed) {
         fs::remove_all(dir);
         if (c.numberThere) {
             fs::create_directories(dir / "gallery");
-            std::vector<uint8_t> png;
-            ASSERT_TRUE(engine::image::encodePng(8, 6, picture(1).rgba.data(), png));
+            std::vector<uint8_t> file;
+            ASSERT_TRUE(png.encode(8, 6, picture(1).rgba.data(), file));
             std::ofstream(dir / "gallery" / TattooGallery::fileName(c.numberThere, 1, kDay), std::ios::binary)
-                .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+                .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
         }
-        TattooGallery g(files, log);
+        TattooGallery g(files, log, png);
         g.load();
         for (int n = 0; n < 2; ++n) {
             KeptTattoo t;
@@ -306,7 +308,7 @@ TEST_F(GalleryTest, EveryNameTheGalleryMakesIsListed) {
             ASSERT_TRUE(kept) << why;
             EXPECT_TRUE(TattooGallery::fromFileName(kept->file)) << kept->file;
         }
-        TattooGallery again(files, log);
+        TattooGallery again(files, log, png);
         again.load();
         EXPECT_EQ(again.tattoos().size(), c.numberThere ? 3u : 2u);
         EXPECT_EQ(again.tattoos().front().number, c.numberThere + 2);
@@ -320,7 +322,7 @@ TEST_F(GalleryTest, FilesFarLargerThanOursAreNotRead) {
     fs::resize_file(dir / "gallery" / names[0], uintmax_t(1) << 30);
     fs::resize_file(dir / "gallery" / "index.json", uintmax_t(400) << 20);
     log = engine::Log();
-    TattooGallery g(files, log);
+    TattooGallery g(files, log, png);
     g.load();
     EXPECT_TRUE(logged("gallery/index.json is damaged (larger than 64 MB); kept aside as"));
     ASSERT_EQ(g.tattoos().size(), 3u) << "listed from their pictures";
@@ -336,7 +338,7 @@ TEST_F(GalleryTest, FilesFarLargerThanOursAreNotRead) {
 TEST_F(GalleryTest, AChangeCutShortLosesNoOtherTattoo) {
     auto names = keepThree();
     std::ofstream(dir / "gallery" / "changes.jsonl", std::ios::app) << "{\"n\":4,\"kept\":{\"file\":\"tatt";
-    TattooGallery g(files, log);
+    TattooGallery g(files, log, png);
     KeptTattoo t;
     t.level = 5;
     t.savedAt = kDay;

@@ -4,12 +4,12 @@
 
 #include <random>
 
+#include "platform/desktop/libpng_codec.h"
 #include "tests/support/png_decode.h"
 
 namespace {
 
-using engine::image::decodeStoredPng;
-using engine::image::encodeStoredPng;
+const engine::image::StoredPngCodec codec{};
 using engine::image::PngImage;
 
 std::vector<std::uint8_t> noise(int w, int h, unsigned seed) {
@@ -27,12 +27,12 @@ TEST(StoredPng, WhatItWritesEveryReaderTakesAndItReadsBack) {
         auto px = noise(w, h, unsigned(w * 31 + h));
         std::vector<std::uint8_t> bytes;
         std::string why;
-        ASSERT_TRUE(encodeStoredPng(w, h, px.data(), bytes, &why)) << why;
+        ASSERT_TRUE(codec.encode(w, h, px.data(), bytes, &why)) << why;
         PngImage theirs, ours;
         ASSERT_TRUE(testing_support::decodePng(bytes, theirs, &why)) << why;
         EXPECT_EQ(theirs.width, w);
         EXPECT_EQ(theirs.rgba, px);
-        ASSERT_TRUE(decodeStoredPng(bytes.data(), bytes.size(), ours, &why)) << why;
+        ASSERT_TRUE(codec.decode(bytes.data(), bytes.size(), ours, &why)) << why;
         EXPECT_EQ(ours.rgba, px);
     }
 }
@@ -43,7 +43,7 @@ TEST(StoredPng, ReadsEveryRowFilter) {
     const int w = 5, h = 5;
     auto px = noise(w, h, 7);
     std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(encodeStoredPng(w, h, px.data(), bytes));
+    ASSERT_TRUE(codec.encode(w, h, px.data(), bytes));
     // Re-filter row y with filter y (0 none .. 4 Paeth) in place, then fix the stream's checks.
     const size_t row = size_t(w) * 4, idat = 8 + 25 + 8 + 2 + 5;  // signature, IHDR chunk, IDAT head, zlib head, block head
     std::vector<std::uint8_t> prior(row, 0);
@@ -61,17 +61,17 @@ TEST(StoredPng, ReadsEveryRowFilter) {
     }
     PngImage ours;
     std::string why;
-    ASSERT_TRUE(decodeStoredPng(bytes.data(), bytes.size(), ours, &why)) << why;
+    ASSERT_TRUE(codec.decode(bytes.data(), bytes.size(), ours, &why)) << why;
     EXPECT_EQ(ours.rgba, px);
 }
 
 TEST(StoredPng, RefusesWhatItCannotRead) {
     auto px = noise(20, 10, 3);
     std::vector<std::uint8_t> stored;
-    ASSERT_TRUE(encodeStoredPng(20, 10, px.data(), stored));
+    ASSERT_TRUE(codec.encode(20, 10, px.data(), stored));
     // libpng's file of a flat picture, deflated (noise would come out in stored blocks, which are read).
     std::vector<std::uint8_t> flat(20 * 10 * 4, 90), compressed;
-    ASSERT_TRUE(engine::image::encodePng(20, 10, flat.data(), compressed));
+    ASSERT_TRUE(engine::LibpngCodec().encode(20, 10, flat.data(), compressed));
     std::vector<std::uint8_t> truncated(stored.begin(), stored.begin() + long(stored.size() / 2));
     std::vector<std::uint8_t> notPng(stored.begin() + 1, stored.end());
     struct Case {
@@ -89,7 +89,7 @@ TEST(StoredPng, RefusesWhatItCannotRead) {
         SCOPED_TRACE(c.name);
         PngImage out;
         std::string why;
-        EXPECT_FALSE(decodeStoredPng(c.bytes.data(), c.bytes.size(), out, &why, c.maxPixels));
+        EXPECT_FALSE(codec.decode(c.bytes.data(), c.bytes.size(), out, &why, c.maxPixels));
         EXPECT_NE(why.find(c.says), std::string::npos) << why;
         EXPECT_TRUE(out.rgba.empty());
     }

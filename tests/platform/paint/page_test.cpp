@@ -9,7 +9,7 @@
 #include <random>
 
 #include "paint_test_support.h"
-#include "platform/image/png.h"
+#include "platform/image/png_stored.h"
 #include "tests/support/png_decode.h"
 #include "platform/paint/raster.h"
 
@@ -522,14 +522,14 @@ TEST_F(PageTest, SavePngRoundTrip) {
     const auto dir = paint_test::scratchDir("save_png");
     const std::string path = (dir / "page.png").string();
     std::string error;
-    ASSERT_TRUE(page.savePng(path, &error)) << error;
+    ASSERT_TRUE(page.savePng(engine::image::StoredPngCodec(), path, &error)) << error;
     engine::image::PngImage image;
     ASSERT_TRUE(testing_support::readPng(path, image, &error)) << error;
     EXPECT_EQ(image.width, 48);
     EXPECT_EQ(image.height, 32);
     EXPECT_EQ(image.rgba, page.composite());
 
-    EXPECT_FALSE(page.savePng((dir / "missing" / "page.png").string(), &error));
+    EXPECT_FALSE(page.savePng(engine::image::StoredPngCodec(), (dir / "missing" / "page.png").string(), &error));
     EXPECT_NE(error.find("missing/page.png"), std::string::npos) << error;
 }
 

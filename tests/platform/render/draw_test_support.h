@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
-#include "platform/image/png.h"
+#include "platform/desktop/libpng_codec.h"
 #include "platform/register_engine.h"
 #include "platform/ui/raw_image.h"
 
@@ -68,7 +68,7 @@ struct SceneFixture : ::testing::Test {
             }
         std::filesystem::create_directories((dir / name).parent_path());
         std::string why;
-        ASSERT_TRUE(engine::image::writePng((dir / name).string(), w, h, rgba.data(), &why)) << why;
+        ASSERT_TRUE(engine::LibpngCodec().write((dir / name).string(), w, h, rgba.data(), &why)) << why;
     }
     void writeText(const std::string& name, const std::string& text) {
         std::filesystem::create_directories((dir / name).parent_path());

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/log/log.h"
-#include "platform/storage/sqlite_prefs.h"
+#include "platform/desktop/sqlite_prefs.h"
 #include "tests/support/scenario_fixture.h"
 
 namespace fs = std::filesystem;

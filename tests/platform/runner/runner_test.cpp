@@ -8,7 +8,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/script/state_registry.h"
-#include "platform/services/system_services.h"
+#include "platform/desktop/desktop_platform.h"
+#include "platform/desktop/system_services.h"
 #include "tests/support/files.h"
 
 namespace fs = std::filesystem;
@@ -62,7 +63,7 @@ int runWith(const GameSetup& game, std::vector<std::string> args) {
     return runMain(int(argv.size()), argv.data(), game);
 }
 
-// A window back end plugs in through the hooks without touching the runner.
+// A window back end plugs in through the platform without touching the runner.
 class FakeWindow : public FrameStage {
 public:
     explicit FakeWindow(int& draws) : draws_(draws) {}
@@ -72,7 +73,20 @@ private:
     int& draws_;
 };
 
-TEST(RunHooks, AWindowPlugsInAndItsRunLogsToTheSaveFolder) {
+// The desktop with a fake window in place of the module's.
+class FakeWindowPlatform : public DesktopPlatform {
+public:
+    FakeWindowPlatform() : DesktopPlatform("") {}
+    std::unique_ptr<FrameStage> makeStage(Engine&, const RunOptions& o) override {
+        ++stagesMade;
+        seen = o;
+        return std::make_unique<FakeWindow>(draws);
+    }
+    int stagesMade = 0, draws = 0;
+    RunOptions seen;
+};
+
+TEST(RunPlatform, AWindowPlugsInAndItsRunLogsToTheSaveFolder) {
     fs::path dir = fs::temp_directory_path() / ("runner-test-" + std::to_string(::getpid()));
     fs::create_directories(dir / "data" / "scenes");
     std::ofstream(dir / "data" / "scenes" / "build.json") << R"({"scenes": ["Empty"]})";
@@ -80,15 +94,12 @@ TEST(RunHooks, AWindowPlugsInAndItsRunLogsToTheSaveFolder) {
 
     GameSetup game;
     game.registerComponents = registerNothing;
-    RunOptions seen;
+    auto platform = std::make_shared<FakeWindowPlatform>();
+    game.platform = platform;
     bool linksAreReal = false;
     uint32_t firstDraw = 0;
-    int readyCalls = 0, draws = 0;
+    int readyCalls = 0;
     std::string saveFolder;
-    game.hooks.makeWindow = [&](Engine& e, const RunOptions& o) -> std::unique_ptr<FrameStage> {
-        seen = o;
-        return std::make_unique<FakeWindow>(draws);
-    };
     game.hooks.onEngineReady = [&](Engine& e, const RunOptions&) {
         ++readyCalls;
         linksAreReal = dynamic_cast<SystemLinkOpener*>(e.services().links.get()) != nullptr;
@@ -101,10 +112,10 @@ TEST(RunHooks, AWindowPlugsInAndItsRunLogsToTheSaveFolder) {
 
     EXPECT_EQ(code, 0);
     EXPECT_EQ(readyCalls, 1);
-    EXPECT_EQ(seen.width, 640);
+    EXPECT_EQ(platform->seen.width, 640);
     EXPECT_TRUE(linksAreReal);
     EXPECT_EQ(saveFolder, save) << "the engine's config carries the save folder";
-    EXPECT_GE(draws, 2);
+    EXPECT_GE(platform->draws, 2);
     EXPECT_NE(firstDraw, Random(1).next()) << "a window run without --seed takes a fresh one";
     const std::string text = testing_support::readWhole(dir / "save" / "log.txt");
     EXPECT_NE(text.find("0.000\t0.000\tready before the scene: 0\n"), std::string::npos) << text;
@@ -119,20 +130,17 @@ TEST(RunHooks, AWindowPlugsInAndItsRunLogsToTheSaveFolder) {
     fs::remove_all(dir);
 }
 
-TEST(RunHooks, HeadlessRunsMakeNoWindow) {
+TEST(RunPlatform, HeadlessRunsMakeNoWindow) {
     GameSetup game;
     game.registerComponents = registerNothing;
-    bool made = false;
+    auto platform = std::make_shared<FakeWindowPlatform>();
+    game.platform = platform;
     uint32_t firstDraw = 0;
-    game.hooks.makeWindow = [&](Engine&, const RunOptions&) -> std::unique_ptr<FrameStage> {
-        made = true;
-        return nullptr;
-    };
     game.hooks.onEngineReady = [&](Engine& e, const RunOptions&) { firstDraw = e.random().next(); };
     fs::path save = fs::temp_directory_path() / ("runner-headless-" + std::to_string(::getpid()));
     // Sandbox needs BoxCollider2D, not registered here.
     EXPECT_EQ(runWith(game, {"tattoo-studio", "--headless", "--scene", "Sandbox", "--seconds", "0.05", "--save-dir", save.string()}), 2);
-    EXPECT_FALSE(made);
+    EXPECT_EQ(platform->stagesMade, 0);
     EXPECT_EQ(firstDraw, Random(1).next()) << "headless runs keep seed 1";
     fs::remove_all(save);
 }
@@ -154,6 +162,7 @@ TEST(RunHooks, StateComesFromTheSetup) {
     game.state = &state;
     EXPECT_EQ(runWith(game, args), 0);
     EXPECT_EQ(level, 7);
+    EXPECT_FALSE(fs::exists(dir / "save" / "settings.sqlite")) << "a setup without a platform keeps its settings in memory";
     fs::remove_all(dir);
 }
 

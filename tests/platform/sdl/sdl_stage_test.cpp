@@ -6,7 +6,7 @@
 
 #include "platform/runner/runner.h"
 #include "platform/scene/assets.h"
-#include "platform/sdl/sdl_run.h"
+#include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_audio.h"
 #include "tests/platform/sdl/sdl_test_support.h"
 #include "tests/support/png_decode.h"
@@ -86,7 +86,7 @@ TEST_F(Stage, StageIsFoundByItsEngineUntilItGoes) {
 
 // The runner with the window hooks: --headless --render draws offscreen at
 // the size asked for, and --screenshot writes the last frame.
-TEST(SdlRunHooks, HeadlessRenderRunWritesTheScreenshot) {
+TEST(SdlPlatform, HeadlessRenderRunWritesTheScreenshot) {
     auto dir = makeTempFolder();
     std::filesystem::create_directories(dir / "data" / "scenes");
     std::ofstream(dir / "data" / "scenes" / "build.json") << R"({"scenes": ["Shot"]})";
@@ -100,7 +100,7 @@ TEST(SdlRunHooks, HeadlessRenderRunWritesTheScreenshot) {
 
     engine::GameSetup game;
     game.registerComponents = engine::registerEngineComponents;
-    engine::addSdlRunHooks(game.hooks);
+    game.platform = std::make_shared<engine::SdlPlatform>();
     int code = engine::runMain(int(argv.size()), argv.data(), game);
 
     EXPECT_EQ(code, 0);
@@ -119,7 +119,7 @@ TEST(SdlRunHooks, HeadlessRenderRunWritesTheScreenshot) {
 // The executable draws through tattoo-sdl.so, loaded when a run draws; a copy
 // of the executable without the module beside it says so and runs without
 // drawing.
-TEST(SdlRunHooks, TheGameLoadsItsWindowBackEndWhenItDraws) {
+TEST(SdlPlatform, TheGameLoadsItsWindowBackEndWhenItDraws) {
     auto dir = makeTempFolder();
     std::filesystem::create_directories(dir / "data" / "scenes");
     std::ofstream(dir / "data" / "scenes" / "build.json") << R"({"scenes": ["Shot"]})";

@@ -20,13 +20,17 @@
 
 #include "platform/log/log.h"
 #include "platform/storage/save_files.h"
-#include "platform/storage/sqlite_prefs.h"
+#include "platform/desktop/libpng_codec.h"
+#include "platform/desktop/sqlite_prefs.h"
 #include "state/tattoo_gallery.h"
 #include "tests/support/run_game.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The desktop's codec, as the game keeps its pictures.
+const engine::LibpngCodec png{};
 
 constexpr int kKillsEach = 25;
 
@@ -159,7 +163,7 @@ TEST(KillStorm, AShopPurchaseStartOverAndAGalleryKeepAreAllOrNothing) {
             p.height = 90;
             p.rgba.assign(size_t(p.width) * size_t(p.height) * 4, uint8_t(k * 20));
             for (int n = 0; n < 1000; ++n) {
-                TattooGallery g(files, log);
+                TattooGallery g(files, log, png);
                 if (n % 7 == 6) g.load();  // a visit folds the changes into the index now and then
                 KeptTattoo t;
                 t.level = n % 12 + 1;
@@ -185,7 +189,7 @@ TEST(KillStorm, AShopPurchaseStartOverAndAGalleryKeepAreAllOrNothing) {
 
         engine::FolderSaveFiles files(gallery.string());
         engine::Log log;
-        TattooGallery g(files, log);
+        TattooGallery g(files, log, png);
         g.load();
         std::set<std::string> seen;
         for (const KeptTattoo& t : g.tattoos()) {
@@ -193,7 +197,7 @@ TEST(KillStorm, AShopPurchaseStartOverAndAGalleryKeepAreAllOrNothing) {
             std::vector<uint8_t> bytes;
             std::string why;
             engine::image::PngImage back;
-            EXPECT_TRUE(g.readPicture(t, bytes, why) && engine::image::decodePng(bytes.data(), bytes.size(), back, &why))
+            EXPECT_TRUE(g.readPicture(t, bytes, why) && png.decode(bytes.data(), bytes.size(), back, &why))
                 << t.file << ": " << why;
         }
         EXPECT_GE(int(g.tattoos().size()), acknowledgedInAll) << "a kept tattoo was lost";

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/log/log.h"
-#include "platform/storage/sqlite_prefs.h"
+#include "platform/desktop/sqlite_prefs.h"
 #include "tests/support/run_game.h"
 
 namespace fs = std::filesystem;

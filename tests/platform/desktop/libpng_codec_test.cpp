@@ -1,4 +1,4 @@
-#include "platform/image/png.h"
+#include "platform/desktop/libpng_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using engine::image::encodePng;
+const engine::LibpngCodec codec{};
 using engine::image::PngImage;
 
 std::vector<std::uint8_t> testImage(int w, int h, unsigned seed) {
@@ -45,7 +45,7 @@ TEST(Png, AnIndependentDecoderReadsBackEveryByte) {
         const auto pixels = testImage(w, h, static_cast<unsigned>(w * 131 + h));
         std::vector<std::uint8_t> bytes;
         std::string error;
-        ASSERT_TRUE(encodePng(w, h, pixels.data(), bytes, &error)) << error;
+        ASSERT_TRUE(codec.encode(w, h, pixels.data(), bytes, &error)) << error;
         // An 8-bit RGBA file: colour type 6 in the header.
         ASSERT_GT(bytes.size(), 26u);
         EXPECT_EQ(bytes[24], 8);
@@ -57,7 +57,7 @@ TEST(Png, AnIndependentDecoderReadsBackEveryByte) {
         EXPECT_EQ(image.rgba, pixels) << w << "x" << h;
 
         const std::string path = (dir / "shot.png").string();
-        ASSERT_TRUE(engine::image::writePng(path, w, h, pixels.data(), &error)) << error;
+        ASSERT_TRUE(codec.write(path, w, h, pixels.data(), &error)) << error;
         PngImage fromFile;
         ASSERT_TRUE(testing_support::readPng(path, fromFile, &error)) << error;
         EXPECT_EQ(fromFile.rgba, pixels);
@@ -76,15 +76,15 @@ TEST(Png, BadSizesAndFoldersAreRefusedWithTheReason) {
     };
     for (Case c : {Case{0, 16, "size 0x16 out of range"}, Case{16, -1, "size 16x-1 out of range"}, Case{70000, 1, "size 70000x1 out of range"},
                    Case{20000, 20000, "size 20000x20000 out of range"}}) {
-        EXPECT_FALSE(encodePng(c.w, c.h, pixels.data(), bytes, &error)) << c.w << "x" << c.h;
+        EXPECT_FALSE(codec.encode(c.w, c.h, pixels.data(), bytes, &error)) << c.w << "x" << c.h;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
-    EXPECT_FALSE(encodePng(4, 4, nullptr, bytes, &error));
+    EXPECT_FALSE(codec.encode(4, 4, nullptr, bytes, &error));
     EXPECT_EQ(error, "no pixels");
 
-    EXPECT_FALSE(engine::image::writePng((dir / "no" / "shot.png").string(), 16, 16, pixels.data(), &error));
+    EXPECT_FALSE(codec.write((dir / "no" / "shot.png").string(), 16, 16, pixels.data(), &error));
     EXPECT_EQ(error, (dir / "no" / "shot.png").string() + ": cannot open for writing");
-    EXPECT_FALSE(engine::image::writePng((dir / "shot.png").string(), 0, 16, pixels.data(), &error));
+    EXPECT_FALSE(codec.write((dir / "shot.png").string(), 0, 16, pixels.data(), &error));
     EXPECT_EQ(error, (dir / "shot.png").string() + ": image size 0x16 out of range");
     EXPECT_FALSE(std::filesystem::exists(dir / "shot.png")) << "a refused picture leaves no file";
     std::filesystem::remove_all(dir);
@@ -100,7 +100,7 @@ TEST(Png, TheReaderTakesAnyPngAndRefusesDamage) {
         ASSERT_TRUE(cv::imencode(".png", m, bytes));
         PngImage ours, theirs;
         std::string error;
-        ASSERT_TRUE(engine::image::decodePng(bytes.data(), bytes.size(), ours, &error)) << error;
+        ASSERT_TRUE(codec.decode(bytes.data(), bytes.size(), ours, &error)) << error;
         ASSERT_TRUE(testing_support::decodePng(bytes, theirs));
         EXPECT_EQ(ours.width, 9);
         EXPECT_EQ(ours.height, 5);
@@ -109,7 +109,7 @@ TEST(Png, TheReaderTakesAnyPngAndRefusesDamage) {
 
     const auto pixels = testImage(40, 30, 9);
     std::vector<std::uint8_t> good;
-    ASSERT_TRUE(encodePng(40, 30, pixels.data(), good));
+    ASSERT_TRUE(codec.encode(40, 30, pixels.data(), good));
     auto cut = good;
     cut.resize(good.size() / 2);
     auto flipped = good;
@@ -127,7 +127,7 @@ TEST(Png, TheReaderTakesAnyPngAndRefusesDamage) {
         PngImage out;
         out.width = 3;
         std::string error;
-        EXPECT_FALSE(engine::image::decodePng(c.bytes.data(), c.bytes.size(), out, &error, c.maxPixels)) << c.what;
+        EXPECT_FALSE(codec.decode(c.bytes.data(), c.bytes.size(), out, &error, c.maxPixels)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(out.width, 0) << c.what;
         EXPECT_TRUE(out.rgba.empty()) << c.what;

@@ -1,4 +1,4 @@
-#include "platform/storage/sqlite_prefs.h"
+#include "platform/desktop/sqlite_prefs.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,6 @@
-#include "platform/storage/sqlite_prefs.h"
+#include "platform/desktop/sqlite_prefs.h"
+
+#include "platform/desktop/desktop_platform.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -572,7 +574,7 @@ TEST_F(SqlitePrefsTest, ABusyFileIsNeitherKeptAsideNorOverwritten) {
 
 TEST_F(SqlitePrefsTest, ASaveFolderThatCannotBeMadeGivesAnInMemoryStore) {
     writeBytes("a file where a folder should go");
-    auto store = engine::openSettings(path + "/save", log);
+    auto store = engine::DesktopPlatform("").openStore(path + "/save", log);
     ASSERT_NE(store, nullptr);
     EXPECT_NE(dynamic_cast<engine::MemoryPrefs*>(store.get()), nullptr);
     store->setInt("a", 1);
@@ -585,7 +587,7 @@ TEST_F(SqlitePrefsTest, ASaveFolderThatCannotBeMadeGivesAnInMemoryStore) {
 
 TEST_F(SqlitePrefsTest, OpenSettingsMakesNestedFolders) {
     std::string folder = (dir / "a" / "b").string();
-    auto store = engine::openSettings(folder, log);
+    auto store = engine::DesktopPlatform("").openStore(folder, log);
     auto* sql = dynamic_cast<SqlitePrefs*>(store.get());
     ASSERT_NE(sql, nullptr);
     EXPECT_EQ(sql->path(), folder + "/settings.sqlite");

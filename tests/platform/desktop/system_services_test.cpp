@@ -1,4 +1,4 @@
-#include "platform/services/system_services.h"
+#include "platform/desktop/system_services.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
