@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/game_registry.h"
-#include "gameplay/autoplay.h"
+#include "game/autoplay.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "state/constants.h"
@@ -38,7 +38,7 @@ void BM_AutoplayedFreeModeLevel(benchmark::State& state) {
     state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
     state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     // Game seconds per second of this thread's time; the whole process (start-up
-    // and store included) is tools/bench/headless_bench.py, target 2000x.
+    // and store included) is bench/headless_bench.py, target 2000x.
     state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["target_x"] = 2000;
 }

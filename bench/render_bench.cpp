@@ -18,7 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/game_registry.h"
-#include "gameplay/autoplay.h"
+#include "game/autoplay.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/register_engine.h"

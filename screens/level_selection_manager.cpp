@@ -4,7 +4,7 @@
 
 #include "components/effect_sound.h"
 #include "platform/core/engine.h"
-#include "screens/screen_ads.h"
+#include "ads/screen_ads.h"
 #include "state/constants.h"
 
 void LevelSelectionManager::describe(engine::Describe<LevelSelectionManager>& d) {

@@ -3,7 +3,7 @@
 #include "components/effect_sound.h"
 #include "platform/core/engine.h"
 #include "screens/game_links.h"
-#include "screens/screen_ads.h"
+#include "ads/screen_ads.h"
 
 void MainMenuManager::describe(engine::Describe<MainMenuManager>& d) {
     d.field("exitButton", &MainMenuManager::exitButton)

@@ -1,7 +1,7 @@
 #include "game/game_registry.h"
 #include "platform/core/registry.h"
 #include "shop/slider_value_text.h"
-#include "shop/start_calls.h"
+#include "components/start_calls.h"
 #include "shop/video_cash_reward.h"
 #include "shop/weapon_manager.h"
 

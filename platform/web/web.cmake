@@ -52,7 +52,7 @@ target_include_directories(engine SYSTEM PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/plat
 target_compile_definitions(engine PUBLIC TATTOO_SOURCE_DIR="" TATTOO_HAVE_WEB=1)
 
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
-  state/*.cpp gameplay/*.cpp screens/*.cpp components/*.cpp ads/*.cpp shop/*.cpp game/game_registry.cpp game/game_setup.cpp)
+  state/*.cpp gameplay/*.cpp screens/*.cpp components/*.cpp ads/*.cpp shop/*.cpp game/autoplay.cpp game/game_registry.cpp game/game_setup.cpp)
 add_library(game STATIC ${WEB_GAME_SOURCES})
 target_link_libraries(game PUBLIC engine)
 

@@ -1,4 +1,4 @@
-/* Preloaded into the game by tools/bench/window_bench.py, around SDL_RenderPresent:
+/* Preloaded into the game by bench/window_bench.py, around SDL_RenderPresent:
  *
  *  - on the first frame shown, writes how long after the launcher's exec it
  *    came (the launcher puts its CLOCK_MONOTONIC time of exec, in nanoseconds,
@@ -81,7 +81,7 @@ void SDL_RenderPresent(void* renderer) {
 }
 
 #ifdef TATTOO_PROBE_GLX
-/* For a peer engine that shows its frames through GLX itself (tools/bench/peer_bench.py). */
+/* For a peer engine that shows its frames through GLX itself (bench/peer_bench.py). */
 void glXSwapBuffers(void* display, unsigned long drawable) {
     static void (*real)(void*, unsigned long);
     if (!real) real = (void (*)(void*, unsigned long))dlsym(RTLD_NEXT, "glXSwapBuffers");

@@ -14,7 +14,7 @@
 Needs a display (DISPLAY, e.g. under xvfb-run) and a C compiler for the small
 preloaded library that notes the first present (first_frame_shim.c).
 
-  xvfb-run -a -s "-screen 0 1280x720x24" tools/bench/window_bench.py build/tattoo-studio
+  xvfb-run -a -s "-screen 0 1280x720x24" bench/window_bench.py build/tattoo-studio
 """
 import argparse
 import os

@@ -12,7 +12,7 @@ SDL_RenderPresent and glXSwapBuffers). The peer is Debian's godot3 package
 (its 2D renderer, GLES2, on Mesa's llvmpipe): left out, with a note, when
 `godot3` is not installed (apt-get install -y godot3).
 
-  xvfb-run -a -s "-screen 0 1280x720x24" tools/bench/peer_bench.py build/tattoo-studio [--core 9]
+  xvfb-run -a -s "-screen 0 1280x720x24" bench/peer_bench.py build/tattoo-studio [--core 9]
 """
 import argparse
 import json

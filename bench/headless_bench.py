@@ -5,7 +5,7 @@ game time), with a new save folder (the store is made) and with one that is
 already there, and the first 60 s of a level without a player (the customer
 walks in and talks). Median of --runs runs each.
 
-  tools/bench/headless_bench.py build/tattoo-studio [--core 0] [--runs 11]
+  bench/headless_bench.py build/tattoo-studio [--core 0] [--runs 11]
 """
 import argparse
 import os

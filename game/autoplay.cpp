@@ -1,5 +1,5 @@
 #include "platform/ui/layout.h"
-#include "gameplay/autoplay.h"
+#include "game/autoplay.h"
 
 #include <cmath>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "screens/screen_ads.h"
+#include "ads/screen_ads.h"
 
 #include "ads/ads_manager_wrapper.h"
 #include "ads/fb_analytics.h"

@@ -6,9 +6,9 @@
 # whole output to docs/bench-results.txt (or the file given) as well: the
 # README table quotes it.
 #
-#   tools/bench/run_all.sh [build-folder] [output-file]
+#   bench/run_all.sh [build-folder] [output-file]
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/.."
 build=${1:-build}
 out=${2:-docs/bench-results.txt}
 core=${TATTOO_BENCH_CORE:-$(( $(nproc) - 1 ))}
@@ -18,9 +18,9 @@ filter='Scheduler|Frame_|Headless|RenderFrame|PaintFill$|PaintUndoFill$|PaintRed
     echo "## benchmarks, taskset -c $core"
     taskset -c "$core" "$build/benchmarks" --benchmark_filter="$filter"
     echo "## headless level as a process"
-    tools/bench/headless_bench.py "$build/tattoo-studio" --core "$core"
+    bench/headless_bench.py "$build/tattoo-studio" --core "$core"
     echo "## window"
-    taskset -c 2-14 xvfb-run -a -s "-screen 0 1280x720x24" tools/bench/window_bench.py "$build/tattoo-studio"
+    taskset -c 2-14 xvfb-run -a -s "-screen 0 1280x720x24" bench/window_bench.py "$build/tattoo-studio"
     echo "## beside a peer engine"
-    taskset -c 2-14 xvfb-run -a -s "-screen 0 1280x720x24" tools/bench/peer_bench.py "$build/tattoo-studio" --core "$core"
+    taskset -c 2-14 xvfb-run -a -s "-screen 0 1280x720x24" bench/peer_bench.py "$build/tattoo-studio" --core "$core"
 } 2>&1 | tee "$out"
