@@ -268,9 +268,10 @@ void AdsManagerWrapper::LoadRewardedInter() {
     const std::string* id = idAt(RewardedInterstitialID, RewardIntCount);
     if (!id) return;
     engine::Handle<AdsManagerWrapper> self(this);
-    client().loadRewardedInterstitial(*id, engine::AdRequest{}, [self](std::shared_ptr<engine::RewardedInterstitialAd> ad, const engine::AdError* error) {
-        if (self) self->adLoadCallback(std::move(ad), error);
-    });
+    client().loadRewardedInterstitial(*id, engine::AdRequest{},
+                                      [self](std::shared_ptr<engine::RewardedInterstitialAd> ad, const engine::AdError* error) {
+                                          if (self) self->adLoadCallback(std::move(ad), error);
+                                      });
 }
 
 void AdsManagerWrapper::adLoadCallback(std::shared_ptr<engine::RewardedInterstitialAd> ad, const engine::AdError* error) {

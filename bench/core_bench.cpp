@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/script/script.h"
-#include "platform/runner/session.h"
-#include "platform/script/state_registry.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
+#include "platform/runner/session.h"
+#include "platform/script/script.h"
+#include "platform/script/state_registry.h"
 
 namespace {
 

@@ -62,8 +62,8 @@ __attribute__((destructor)) static void write_presents(void) {
     if (!file || !shown) return;
     FILE* out = fopen(file, "w");
     if (!out) return;
-    fprintf(out, "presents %ld\nseconds %.3f\nlongest_gap_ms %.3f\nlongest_gap_at_s %.3f\n", presents, (lastMs - firstMs) / 1e3, longestGapMs,
-            longestGapAtS);
+    fprintf(out, "presents %ld\nseconds %.3f\nlongest_gap_ms %.3f\nlongest_gap_at_s %.3f\n", presents, (lastMs - firstMs) / 1e3,
+            longestGapMs, longestGapAtS);
     for (int i = 0; i < hitches; ++i) fprintf(out, "hitch %.3f %.3f\n", hitchMs[i], hitchAtS[i]);
     fclose(out);
 }

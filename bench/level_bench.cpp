@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "game/game_registry.h"
 #include "game/autoplay.h"
+#include "game/game_registry.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "state/constants.h"

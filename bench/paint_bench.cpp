@@ -24,9 +24,7 @@ using Clock = std::chrono::steady_clock;
 constexpr Rgba kRed{214, 40, 40, 255};
 constexpr Rgba kTeal{42, 157, 143, 255};
 
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
 // A busy sleeve design: a framed page whose left half is packed with flowers
 // (a centre and six petals each) and stems, and whose right half is mostly one
@@ -52,8 +50,7 @@ const BenchPage& benchPage() {
             c.shapes.push_back(CircleShape{{cx, cy}, r * 0.35});
             for (int k = 0; k < 6; ++k) {
                 const double a = (a0 + 60.0 * k) * std::numbers::pi / 180.0;
-                c.shapes.push_back(
-                    EllipseShape{{cx + std::cos(a) * r, cy + std::sin(a) * r}, r * 0.6, r * 0.3, a0 + 60.0 * k});
+                c.shapes.push_back(EllipseShape{{cx + std::cos(a) * r, cy + std::sin(a) * r}, r * 0.6, r * 0.3, a0 + 60.0 * k});
             }
             c.shapes.push_back(PolylineShape{{{cx, cy + r * 0.35}, {cx + 15, cy + r * 1.5}, {cx - 10, cy + r * 2.5}}});
         }
@@ -221,9 +218,7 @@ void BM_PaintHistoryMemory(benchmark::State& state) {
         while (page.undoSteps() < page.historyLimits().maxSteps) {
             const std::size_t before = page.historyBytes();
             switch (rng() % 3) {
-                case 0:
-                    scribble(page, rng, 1);
-                    break;
+                case 0: scribble(page, rng, 1); break;
                 case 1: {
                     const Rgba ink = palette[rng() % palette.size()].colour;
                     if (page.fill(benchPage().seedX, benchPage().seedY, ink)) {
@@ -231,9 +226,7 @@ void BM_PaintHistoryMemory(benchmark::State& state) {
                     }
                     break;
                 }
-                default:
-                    page.fill(coord(rng), coord(rng), palette[rng() % palette.size()].colour);
-                    break;
+                default: page.fill(coord(rng), coord(rng), palette[rng() % palette.size()].colour); break;
             }
         }
         bytes = page.historyBytes();
@@ -283,8 +276,7 @@ void BM_PaintFillVsOpenCV(benchmark::State& state) {
             auto runTheirs = [&] {
                 const Rgba ink = flip ? kRed : kTeal;
                 auto start = Clock::now();
-                cvArea = cv::floodFill(canvas, seed, cv::Scalar(ink.r, ink.g, ink.b), nullptr, cv::Scalar::all(0),
-                                       cv::Scalar::all(0), 4);
+                cvArea = cv::floodFill(canvas, seed, cv::Scalar(ink.r, ink.g, ink.b), nullptr, cv::Scalar::all(0), cv::Scalar::all(0), 4);
                 cvRgb.push_back(msSince(start));
                 start = Clock::now();
                 cv::floodFill(outline, seed, cv::Scalar(flip ? 0 : 1), nullptr, cv::Scalar(0), cv::Scalar(0), 4);

@@ -17,8 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/game_registry.h"
 #include "game/autoplay.h"
+#include "game/game_registry.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/register_engine.h"
@@ -38,8 +38,8 @@ constexpr double kTargetShare = 15;
 std::vector<std::string> someArt(size_t count) {
     std::vector<std::string> out;
     std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(kData + "/sprites", ec); !ec && it != std::filesystem::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::recursive_directory_iterator(kData + "/sprites", ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (it->path().extension() == ".svg") out.push_back(std::filesystem::relative(it->path(), kData).string());
         if (out.size() >= count) break;
     }
@@ -59,16 +59,21 @@ json syntheticScene() {
                                   {"components", json::array({img})}});
     }
     for (int i = 0; i < 40; ++i)
-        canvasChildren.push_back({{"name", "Text" + std::to_string(i)},
-                                  {"position", {float(i % 8) * 240, 100 + float(i / 8) * 180}},
-                                  {"rect", {{"anchor", {0, 0}}, {"pivot", {0, 0}}, {"size", {230, 80}}}},
-                                  {"components", json::array({{{"type", "Text"}, {"text", "Customer " + std::to_string(i) + ": rose on the arm"}, {"fontSize", 28}}})}});
+        canvasChildren.push_back(
+            {{"name", "Text" + std::to_string(i)},
+             {"position", {float(i % 8) * 240, 100 + float(i / 8) * 180}},
+             {"rect", {{"anchor", {0, 0}}, {"pivot", {0, 0}}, {"size", {230, 80}}}},
+             {"components",
+              json::array({{{"type", "Text"}, {"text", "Customer " + std::to_string(i) + ": rose on the arm"}, {"fontSize", 28}}})}});
     json objects = json::array();
-    objects.push_back({{"name", "Camera"}, {"tag", "MainCamera"}, {"components", json::array({{{"type", "Camera"}, {"orthographicSize", 5.4}}})}});
+    objects.push_back(
+        {{"name", "Camera"}, {"tag", "MainCamera"}, {"components", json::array({{{"type", "Camera"}, {"orthographicSize", 5.4}}})}});
     for (int i = 0; i < 20; ++i) {
         json sr = {{"type", "SpriteRenderer"}, {"sortingOrder", i % 3}};
         if (!art.empty()) sr["sprite"] = art[size_t(i) % art.size()];
-        objects.push_back({{"name", "Sprite" + std::to_string(i)}, {"position", {-8 + float(i % 10) * 1.8f, -3 + float(i / 10) * 4}}, {"components", json::array({sr})}});
+        objects.push_back({{"name", "Sprite" + std::to_string(i)},
+                           {"position", {-8 + float(i % 10) * 1.8f, -3 + float(i / 10) * 4}},
+                           {"components", json::array({sr})}});
     }
     objects.push_back({{"name", "Canvas"},
                        {"components", json::array({{{"type", "Canvas"}, {"referenceResolution", {1920, 1080}}}})},
@@ -134,7 +139,8 @@ struct RenderScene {
         // TATTOO_BENCH_SHOTS=FOLDER keeps a picture of each moment, to see what is timed.
         if (const char* shots = std::getenv("TATTOO_BENCH_SHOTS")) {
             std::string ignored;
-            stage->screenshot(engine, std::string(shots) + "/" + moment.name + "-" + std::to_string(width) + "x" + std::to_string(height) + ".png",
+            stage->screenshot(engine,
+                              std::string(shots) + "/" + moment.name + "-" + std::to_string(width) + "x" + std::to_string(height) + ".png",
                               ignored);
         }
     }

@@ -122,8 +122,8 @@ void BM_StoreFlushRollbackJournalPeer(benchmark::State& state) {
     auto write = [&](const std::vector<std::pair<std::string, int>>& rows) {
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
         sqlite3_stmt* put = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value", -1,
-                           &put, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                           -1, &put, nullptr);
         bool ok = put != nullptr;
         for (auto& [key, value] : rows) {
             if (!ok) break;

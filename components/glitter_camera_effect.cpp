@@ -67,14 +67,14 @@ MixMaterial* GlitterCameraEffect::mixMaterial() {
 void GlitterCameraEffect::onStart() {
     // Every device we run on can do the CPU passes; what can fail is the shaders named.
     if (GlitterPostprocessShader.empty() || !glitterMaterial() || !mixMaterial()) {
-        engine().log().error("\"" + gameObject().path() + "\": GlitterCameraEffect: the shaders \"" + GlitterPostprocessShader + "\" and \"" +
-                             MixGlittersPostprocessShader + "\" are not both supported; the effect is off");
+        engine().log().error("\"" + gameObject().path() + "\": GlitterCameraEffect: the shaders \"" + GlitterPostprocessShader +
+                             "\" and \"" + MixGlittersPostprocessShader + "\" are not both supported; the effect is off");
         setEnabled(false);
         return;
     }
     if (DownSample < 0 || DownSample > kMaxDownSample)
-        engine().log().error("\"" + gameObject().path() + "\": GlitterCameraEffect: DownSample " + std::to_string(DownSample) + " is kept to 0.." +
-                             std::to_string(kMaxDownSample));
+        engine().log().error("\"" + gameObject().path() + "\": GlitterCameraEffect: DownSample " + std::to_string(DownSample) +
+                             " is kept to 0.." + std::to_string(kMaxDownSample));
 }
 
 const std::vector<GlitterCameraEffect::Sparkle>& GlitterCameraEffect::sparklesFor(int width, int height) {

@@ -196,7 +196,8 @@ void HrefManager::OnHrefClick(const std::string& name) {
     for (const HyperLinkDetails& d : hyperLinkDetails) {
         if (d.hyperlinkName != name) continue;
         if (!engine::isWebLink(d.hyperlinkURL)) {
-            engine().log().error("\"" + gameObject().path() + "\": HrefManager: the address of link \"" + name + "\" is not an http or https address; nothing opened");
+            engine().log().error("\"" + gameObject().path() + "\": HrefManager: the address of link \"" + name +
+                                 "\" is not an http or https address; nothing opened");
             return;
         }
         engine().services().links->open(d.hyperlinkURL);

@@ -33,7 +33,7 @@ public:
     using LinkListener = std::function<void(const std::string& name)>;
     using ListenerId = uint64_t;
 
-    static constexpr float kAdvance = 0.6f;     // of the font size, per letter
+    static constexpr float kAdvance = 0.6f;      // of the font size, per letter
     static constexpr float kLineHeight = 1.17f;  // of the font size
 
     ListenerId addLinkListener(LinkListener fn);

@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::GameObject& arm = e.createObject("Arm", &root);
     e.createObject("Hand", &arm);
     clip->reportMissingTargets(root, e.log(), "fuzz");
-    for (double t : {-1.0, 0.0, 0.25, 0.5, double(clip->length), double(clip->length) * 2 + 0.1, 1e9})
-        clip->apply(root, clip->clipTime(t));
+    for (double t : {-1.0, 0.0, 0.25, 0.5, double(clip->length), double(clip->length) * 2 + 0.1, 1e9}) clip->apply(root, clip->clipTime(t));
     return 0;
 }

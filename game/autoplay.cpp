@@ -1,18 +1,16 @@
-#include "platform/ui/layout.h"
 #include "game/autoplay.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "components/tool_controller.h"
 #include "gameplay/appointment_book.h"
 #include "gameplay/pierced_tatto.h"
-#include "gameplay/tattoo_grade.h"
 #include "gameplay/selected_level_customers.h"
+#include "gameplay/tattoo_grade.h"
 #include "platform/anim/tween.h"
-#include "platform/runner/runner.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_queue.h"
 #include "platform/input/input_system.h"
@@ -20,7 +18,9 @@
 #include "platform/paint/paint_canvas.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
+#include "platform/runner/runner.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/layout.h"
 #include "screens/ui_helper.h"
 #include "state/constants.h"
 
@@ -45,8 +45,16 @@ constexpr int kStrayLimit = 15;       // frames of that before picking the tool 
 bool active(const engine::Handle<GameObject>& o) { return o && o->activeInHierarchy(); }
 
 const char* phaseName(AutoplayBot::Phase p) {
-    static const char* names[] = {"wait for the level", "close the objective", "book an appointment", "choose a design", "peel the sticker",
-                                  "ink",                "rest",                "wipe",                "colour",          "zoom out",
+    static const char* names[] = {"wait for the level",
+                                  "close the objective",
+                                  "book an appointment",
+                                  "choose a design",
+                                  "peel the sticker",
+                                  "ink",
+                                  "rest",
+                                  "wipe",
+                                  "colour",
+                                  "zoom out",
                                   "finished"};
     return names[int(p)];
 }
@@ -125,7 +133,8 @@ std::vector<Vec2> regionTargets(const engine::paint::Page& page) {
 // The screen point over a page pixel: the canvas maps screen to page
 // affinely, so three probes give the inverse.
 std::optional<Vec2> pageToScreen(const engine::PaintCanvas& canvas, Vec2 target, Vec2 probe) {
-    auto p0 = canvas.screenToPage(probe), px = canvas.screenToPage({probe.x + 100, probe.y}), py = canvas.screenToPage({probe.x, probe.y + 100});
+    auto p0 = canvas.screenToPage(probe), px = canvas.screenToPage({probe.x + 100, probe.y}),
+         py = canvas.screenToPage({probe.x, probe.y + 100});
     if (!p0 || !px || !py) return std::nullopt;
     const float a = (px->x - p0->x) / 100, b = (py->x - p0->x) / 100, c = (px->y - p0->y) / 100, d = (py->y - p0->y) / 100;
     const float det = a * d - b * c;
@@ -209,7 +218,8 @@ void AutoplayBot::step(Engine& e) {
     if (startedAt_ < 0) startedAt_ = e.time().realTime();
     if (quitWhenDone_ && e.time().realTime() - startedAt_ > kGiveUpSeconds) {
         gaveUp_ = true;
-        e.log().error("autoplay: gave up: the level has not ended after " + std::to_string(int(kGiveUpSeconds)) + " s (" + std::string(phaseName(phase_)) + ")");
+        e.log().error("autoplay: gave up: the level has not ended after " + std::to_string(int(kGiveUpSeconds)) + " s (" +
+                      std::string(phaseName(phase_)) + ")");
         finish(e);
         return;
     }
@@ -219,7 +229,8 @@ void AutoplayBot::step(Engine& e) {
         if (adSeenAt_ < 0) adSeenAt_ = e.time().realTime();
         auto shown = ads->onScreen();
         const auto& up = shown.back();
-        const bool videoRunning = (up.format == engine::AdFormat::Rewarded || up.format == engine::AdFormat::RewardedInterstitial) && !up.rewardEarned;
+        const bool videoRunning =
+            (up.format == engine::AdFormat::Rewarded || up.format == engine::AdFormat::RewardedInterstitial) && !up.rewardEarned;
         if (!videoRunning && e.time().realTime() - adSeenAt_ >= kAdLookSeconds) {
             e.log().write("autoplay: closes the ad");
             e.services().input->tap(up.close.center());

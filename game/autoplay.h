@@ -20,7 +20,19 @@ struct RunHooks;
 // waiting for the needle to sink), wipes the blood and zooms out.
 class AutoplayBot {
 public:
-    enum class Phase { WaitForLevel, CloseObjective, BookAppointment, ChooseDesign, PeelSticker, Ink, Rest, Wipe, Colour, ZoomOut, Finished };
+    enum class Phase {
+        WaitForLevel,
+        CloseObjective,
+        BookAppointment,
+        ChooseDesign,
+        PeelSticker,
+        Ink,
+        Rest,
+        Wipe,
+        Colour,
+        ZoomOut,
+        Finished
+    };
 
     // Lift the machine at this pain angle; ink again once it has sunk below kResumeAngle.
     static constexpr float kLiftAngle = 140.f;

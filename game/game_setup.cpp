@@ -1,7 +1,7 @@
 #include "game/game_setup.h"
 
-#include "game/game_registry.h"
 #include "game/autoplay.h"
+#include "game/game_registry.h"
 #include "platform/core/engine.h"
 #include "platform/runner/runner.h"
 #include "platform/script/state_registry.h"

@@ -62,10 +62,12 @@ void AppointmentBook::onStart() {
         if (!card || !row) continue;
         if (auto* o = card->findChild("Picture"); o && o->getComponent<engine::Image>() && size_t(a) < d->Dps.size())
             o->getComponent<engine::Image>()->setSprite(d->Dps[size_t(a)]);
-        if (auto* o = card->findChild("Name"); o && o->getComponent<engine::Text>()) o->getComponent<engine::Text>()->setText(nameOf(CustomerNames, a));
+        if (auto* o = card->findChild("Name"); o && o->getComponent<engine::Text>())
+            o->getComponent<engine::Text>()->setText(nameOf(CustomerNames, a));
         if (auto* o = card->findChild("Job"); o && o->getComponent<engine::Text>())
             o->getComponent<engine::Text>()->setText(capitalised(nameOf(BodyPartNames, row->bodyPart)));
-        if (auto* o = card->findChild("Style"); o && o->getComponent<engine::Image>() && size_t(row->category) < d->PressedTattoCatagoriesSprites.size())
+        if (auto* o = card->findChild("Style");
+            o && o->getComponent<engine::Image>() && size_t(row->category) < d->PressedTattoCatagoriesSprites.size())
             o->getComponent<engine::Image>()->setSprite(d->PressedTattoCatagoriesSprites[size_t(row->category)]);
     }
     // The register opens on the appointment the director holds.
@@ -89,7 +91,8 @@ void AppointmentBook::onUpdate() {
     // customer in before that would walk them in with an appointment number
     // where the walk-in wants a customer kind.
     if (BringIn)
-        if (auto* b = BringIn->getComponent<engine::Button>()) b->interactable = !d->isInvoking() && SelectedLevelCustomers::appointment(d->customerNumber);
+        if (auto* b = BringIn->getComponent<engine::Button>())
+            b->interactable = !d->isInvoking() && SelectedLevelCustomers::appointment(d->customerNumber);
     const int32_t a = d->customerNumber;
     if (a == shown_) return;
     shown_ = a;

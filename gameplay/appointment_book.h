@@ -19,7 +19,7 @@
 // line" control moves the frame too.
 class AppointmentBook : public engine::Component {
 public:
-    engine::Handle<SelectedLevelCustomers> Director;  // empty: SelectedLevelCustomers::Instance
+    engine::Handle<SelectedLevelCustomers> Director;        // empty: SelectedLevelCustomers::Instance
     std::vector<engine::Handle<engine::GameObject>> Cards;  // by appointment number
     std::vector<std::string> CustomerNames;                 // by appointment number
     std::vector<std::string> BodyPartNames;                 // by body part

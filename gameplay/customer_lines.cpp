@@ -16,7 +16,8 @@ bool CustomerLines::useKind(int32_t kind) {
     // Checked whole before anything changes: a bad entry leaves the display as it was.
     for (const SpeakerLines& given : kinds[size_t(kind)].speakers)
         if (!memberNamed(given.speaker))
-            throw std::runtime_error("kind " + std::to_string(kind) + " has lines for \"" + given.speaker + "\", who is not in the conversation");
+            throw std::runtime_error("kind " + std::to_string(kind) + " has lines for \"" + given.speaker +
+                                     "\", who is not in the conversation");
     for (const SpeakerLines& given : kinds[size_t(kind)].speakers) memberNamed(given.speaker)->member_Dialogues = given.lines;
     return true;
 }

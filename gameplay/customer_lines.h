@@ -15,7 +15,9 @@ struct SpeakerLines {
     std::string speaker;  // a speaker's member_Name in the conversation
     std::vector<Vantorel::DialogueScript::Dialogues> lines;
 
-    static void describe(engine::RecordDescribe<SpeakerLines>& d) { d.field("speaker", &SpeakerLines::speaker).field("lines", &SpeakerLines::lines); }
+    static void describe(engine::RecordDescribe<SpeakerLines>& d) {
+        d.field("speaker", &SpeakerLines::speaker).field("lines", &SpeakerLines::lines);
+    }
 };
 
 // What is said with one customer kind in the studio.
@@ -23,7 +25,9 @@ struct KindLines {
     std::string customer;  // who this kind is, for whoever edits the lines
     std::vector<SpeakerLines> speakers;
 
-    static void describe(engine::RecordDescribe<KindLines>& d) { d.field("customer", &KindLines::customer).field("speakers", &KindLines::speakers); }
+    static void describe(engine::RecordDescribe<KindLines>& d) {
+        d.field("customer", &KindLines::customer).field("speakers", &KindLines::speakers);
+    }
 };
 
 // Who came in decides what is said: every customer kind has its own lines,
@@ -42,7 +46,9 @@ public:
     // its own, for a kind without an entry.
     bool useKind(int32_t kind);
 
-    static void describe(engine::Describe<CustomerLines>& d) { d.field("talk", &CustomerLines::talk).field("kinds", &CustomerLines::kinds); }
+    static void describe(engine::Describe<CustomerLines>& d) {
+        d.field("talk", &CustomerLines::talk).field("kinds", &CustomerLines::kinds);
+    }
 
 protected:
     void onEnable() override;
@@ -56,7 +62,9 @@ public:
     engine::Handle<engine::Text> text;
     std::vector<std::string> lines;  // entry k: customer kind k
 
-    static void describe(engine::Describe<CustomerPopUpLine>& d) { d.field("text", &CustomerPopUpLine::text).field("lines", &CustomerPopUpLine::lines); }
+    static void describe(engine::Describe<CustomerPopUpLine>& d) {
+        d.field("text", &CustomerPopUpLine::text).field("lines", &CustomerPopUpLine::lines);
+    }
 
 protected:
     void onEnable() override;

@@ -1,6 +1,7 @@
 #include "gameplay/dialogue_manager.h"
 
 #include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"

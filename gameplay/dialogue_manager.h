@@ -26,7 +26,8 @@ std::string nameOf(ConversationMembersEnum member);
 // Lines name their speaker either by number or by name ("Brannic") in scene files.
 template <>
 struct engine::FieldCodec<Vantorel::DialogueScript::ConversationMembersEnum> {
-    static void read(const nlohmann::json& j, Vantorel::DialogueScript::ConversationMembersEnum& out, LoadContext& ctx, const std::string& where);
+    static void read(const nlohmann::json& j, Vantorel::DialogueScript::ConversationMembersEnum& out, LoadContext& ctx,
+                     const std::string& where);
 };
 
 namespace Vantorel::DialogueScript {
@@ -37,7 +38,8 @@ struct Dialogues {
     std::string member_Dialogue_Text;
 
     static void describe(engine::RecordDescribe<Dialogues>& d) {
-        d.field("conversationMembersEnum", &Dialogues::conversationMembersEnum).field("member_Dialogue_Text", &Dialogues::member_Dialogue_Text);
+        d.field("conversationMembersEnum", &Dialogues::conversationMembersEnum)
+            .field("member_Dialogue_Text", &Dialogues::member_Dialogue_Text);
     }
 };
 

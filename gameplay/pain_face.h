@@ -19,9 +19,7 @@ public:
     // The face for a needle at `angle` degrees: 0 calm .. kSteps - 1.
     int stepFor(float angle) const;
 
-    static void describe(engine::Describe<PainFace>& d) {
-        d.field("faces", &PainFace::faces).field("angles", &PainFace::angles);
-    }
+    static void describe(engine::Describe<PainFace>& d) { d.field("faces", &PainFace::faces).field("angles", &PainFace::angles); }
 
 protected:
     void onUpdate() override;

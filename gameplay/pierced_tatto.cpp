@@ -59,7 +59,8 @@ void PiercedTatto::onContact(engine::BoxCollider2D& C) {
     image.color = tempColor;
     engine::requireComponent<engine::Image>(self.child(0), "Image").color = tempColor;
 
-    engine::requireComponent<engine::Image>(engine::require(ProgressBarCurrentTattoo, "ProgressBarCurrentTattoo").child(0), "Image").setFillAmount(myAlpha);
+    engine::requireComponent<engine::Image>(engine::require(ProgressBarCurrentTattoo, "ProgressBarCurrentTattoo").child(0), "Image")
+        .setFillAmount(myAlpha);
     // nearbyint rounds a half to the even neighbour.
     engine::require(ProgressPercentage, "ProgressPercentage").setText(std::to_string(long(std::nearbyint(myAlpha * 100.f))) + "%");
 
@@ -72,10 +73,12 @@ void PiercedTatto::onContact(engine::BoxCollider2D& C) {
     engine::requireComponent<engine::TweenPosition>(machine, "second TweenPosition", 1).playReverse();
     engine::requireComponent<ToolController>(machine, "ToolController").setEnabled(false);
     engine::requireComponent<engine::TweenScale>(engine::require(PainMeter, "PainMeter"), "TweenScale").playReverse();
-    engine::requireComponent<engine::TweenScale>(engine::require(ProgressBarCurrentTattoo, "ProgressBarCurrentTattoo"), "TweenScale").playReverse();
+    engine::requireComponent<engine::TweenScale>(engine::require(ProgressBarCurrentTattoo, "ProgressBarCurrentTattoo"), "TweenScale")
+        .playReverse();
     engine::require(HandSanitizer, "HandSanitizer").setActive(true);
     engine::require(HandSanitizerProgressBar, "HandSanitizerProgressBar").setActive(true);
-    engine::requireComponent<engine::Image>(engine::require(ProgressBarMainTattoo, "ProgressBarMainTattoo").child(0), "Image").setFillAmount(0.6f);
+    engine::requireComponent<engine::Image>(engine::require(ProgressBarMainTattoo, "ProgressBarMainTattoo").child(0), "Image")
+        .setFillAmount(0.6f);
 }
 
 void PiercedTatto::onContactEnd(engine::BoxCollider2D&) { isPiercing = false; }
@@ -116,6 +119,10 @@ void PiercedTatto::onUpdate() {
     }
 }
 
-void PiercedTatto::PenEnable() { engine::requireComponent<engine::BoxCollider2D>(engine::require(Pen, "Pen"), "BoxCollider2D").setEnabled(true); }
+void PiercedTatto::PenEnable() {
+    engine::requireComponent<engine::BoxCollider2D>(engine::require(Pen, "Pen"), "BoxCollider2D").setEnabled(true);
+}
 
-void PiercedTatto::PenDisable() { engine::requireComponent<engine::BoxCollider2D>(engine::require(Pen, "Pen"), "BoxCollider2D").setEnabled(false); }
+void PiercedTatto::PenDisable() {
+    engine::requireComponent<engine::BoxCollider2D>(engine::require(Pen, "Pen"), "BoxCollider2D").setEnabled(false);
+}

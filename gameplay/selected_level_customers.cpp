@@ -1,11 +1,11 @@
 #include "gameplay/selected_level_customers.h"
-#include "gameplay/selected_level_customers_detail.h"
 
 #include <stdexcept>
 #include <string>
 #include <typeindex>
 
 #include "components/sprite_animation.h"
+#include "gameplay/selected_level_customers_detail.h"
 #include "platform/core/engine.h"
 #include "platform/core/require.h"
 #include "platform/ui/controls.h"
@@ -225,7 +225,8 @@ void SelectedLevelCustomers::startClips() {
 }
 
 void SelectedLevelCustomers::showConversationPicture() {
-    engine::Image& picture = engine::requireComponent<engine::Image>(engine::require(DialogCustomerImage, "DialogCustomerImage"), "DialogCustomerImage");
+    engine::Image& picture =
+        engine::requireComponent<engine::Image>(engine::require(DialogCustomerImage, "DialogCustomerImage"), "DialogCustomerImage");
     picture.setSprite(at(DialogCustomersImages, customerNumber, "DialogCustomersImages"));
 }
 
@@ -265,7 +266,8 @@ void SelectedLevelCustomers::sideWalk() {
 void SelectedLevelCustomers::staticSidePose() {
     engine::GameObject& customer = engine::require(currentCustomer, "currentCustomer");
     cycle(customer, "currentCustomer", customerNumber + 5).setEnabled(false);
-    engine::requireComponent<engine::Image>(customer, "currentCustomer").setSprite(at(currentCustomerStaticSprite, customerNumber, "currentCustomerStaticSprite"));
+    engine::requireComponent<engine::Image>(customer, "currentCustomer")
+        .setSprite(at(currentCustomerStaticSprite, customerNumber, "currentCustomerStaticSprite"));
     engine().log().write("Static Side Pose");
 }
 
@@ -320,13 +322,15 @@ void SelectedLevelCustomers::TattoCatagorySelectikon(int tattoCatagory) {
     engine::require(TapSound, "TapSound").play();
     currentTattoCatagory = c;
     engine().log().write(std::to_string(c));
-    engine::ScrollRect& scroll = engine::requireComponent<engine::ScrollRect>(engine::require(TattoPanelScrolRect, "TattoPanelScrolRect"), "TattoPanelScrolRect");
+    engine::ScrollRect& scroll =
+        engine::requireComponent<engine::ScrollRect>(engine::require(TattoPanelScrolRect, "TattoPanelScrolRect"), "TattoPanelScrolRect");
     scroll.content = at(TattoPanels, c, "TattoPanels");
     for (int32_t j = 0; j < int32_t(TattoPanels.size()); ++j) {
         const bool chosen = j == c;
         engine::require(at(TattoPanels, j, "TattoPanels"), "TattoPanels entry").setActive(chosen);
-        engine::Image& look = engine::requireComponent<engine::Image>(engine::require(at(TattoCatagoriesButtons, j, "TattoCatagoriesButtons"), "TattoCatagoriesButtons entry"),
-                                                         "TattoCatagoriesButtons entry");
+        engine::Image& look = engine::requireComponent<engine::Image>(
+            engine::require(at(TattoCatagoriesButtons, j, "TattoCatagoriesButtons"), "TattoCatagoriesButtons entry"),
+            "TattoCatagoriesButtons entry");
         look.setSprite(chosen ? at(PressedTattoCatagoriesSprites, j, "PressedTattoCatagoriesSprites")
                               : at(UnPressedTattoCatagoriesSprites, j, "UnPressedTattoCatagoriesSprites"));
     }

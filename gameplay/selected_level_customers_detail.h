@@ -18,7 +18,8 @@ namespace director_detail {
 inline SpriteAnimation& cycle(engine::GameObject& o, const char* field, int32_t place) {
     if (place < 0) throw std::out_of_range(std::string(field) + ": no walk cycle for a negative customer kind");
     SpriteAnimation* a = o.getComponent<SpriteAnimation>(size_t(place));
-    if (!a) throw std::out_of_range(std::string(field) + " (\"" + o.path() + "\") has no SpriteAnimation at place " + std::to_string(place));
+    if (!a)
+        throw std::out_of_range(std::string(field) + " (\"" + o.path() + "\") has no SpriteAnimation at place " + std::to_string(place));
     return *a;
 }
 

@@ -63,7 +63,8 @@ void SelectedLevelCustomers::AttandantIn() {
 }
 
 void SelectedLevelCustomers::AttandantOut() {
-    auto& out = engine::requireComponent<engine::TweenPosition>(engine::require(AttenndantTatto, "AttenndantTatto").child(0), "second TweenPosition", 1);
+    auto& out = engine::requireComponent<engine::TweenPosition>(engine::require(AttenndantTatto, "AttenndantTatto").child(0),
+                                                                "second TweenPosition", 1);
     out.setEnabled(true);
     out.resetToBeginning();
     out.playForward();
@@ -82,7 +83,8 @@ void SelectedLevelCustomers::PeeledOffStickerOff() {
 }
 
 void SelectedLevelCustomers::OnSelectTattoButtonPressed() {
-    engine::requireComponent<engine::TweenPosition>(engine::require(TattoSelectionPanel, "TattoSelectionPanel"), "TweenPosition").playReverse();
+    engine::requireComponent<engine::TweenPosition>(engine::require(TattoSelectionPanel, "TattoSelectionPanel"), "TweenPosition")
+        .playReverse();
     engine::require(PainMeter, "PainMeter").setActive(true);
     engine::require(TattoPiercingProgressBar, "TattoPiercingProgressBar").setActive(true);
     engine::require(TattoProgressBar, "TattoProgressBar").setActive(true);

@@ -7,8 +7,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/graphic.h"
-#include "state/tattoo_gallery.h"
 #include "state/constants.h"
+#include "state/tattoo_gallery.h"
 
 namespace {
 

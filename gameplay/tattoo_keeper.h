@@ -1,10 +1,9 @@
 #pragma once
 
-#include "gameplay/appointment_book.h"
-
 #include <cstdint>
 #include <memory>
 
+#include "gameplay/appointment_book.h"
 #include "platform/core/component.h"
 #include "platform/core/describe.h"
 #include "platform/core/handle.h"

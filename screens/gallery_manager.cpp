@@ -135,7 +135,8 @@ bool GalleryManager::showNextPicture() {
         std::vector<uint8_t> bytes;
         std::string why;
         engine::image::PngImage picture;
-        if (gallery_->readPicture(tattoo, bytes, why) && engine().services().png->decode(bytes.data(), bytes.size(), picture, &why, kMaxPicturePixels)) {
+        if (gallery_->readPicture(tattoo, bytes, why) &&
+            engine().services().png->decode(bytes.data(), bytes.size(), picture, &why, kMaxPicturePixels)) {
             entry.pixels = std::make_shared<engine::PixelBuffer>();
             entry.pixels->resize(picture.width, picture.height);
             entry.pixels->rgba = std::move(picture.rgba);
@@ -178,7 +179,8 @@ void GalleryManager::PreviousPage() {
 void GalleryManager::AskDelete(int32_t card) {
     click();
     if (!gallery_ || card < 0 || size_t(card) >= Cards.size()) {
-        engine().log().error("\"" + gameObject().path() + "\": GalleryManager.AskDelete: " + std::to_string(card) + " is not a card of the page");
+        engine().log().error("\"" + gameObject().path() + "\": GalleryManager.AskDelete: " + std::to_string(card) +
+                             " is not a card of the page");
         return;
     }
     const size_t at = size_t(page_) * Cards.size() + size_t(card);

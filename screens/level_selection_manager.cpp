@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "ads/screen_ads.h"
 #include "components/effect_sound.h"
 #include "platform/core/engine.h"
-#include "ads/screen_ads.h"
 #include "state/constants.h"
 
 void LevelSelectionManager::describe(engine::Describe<LevelSelectionManager>& d) {

@@ -1,9 +1,9 @@
 #include "screens/main_menu_manager.h"
 
+#include "ads/screen_ads.h"
 #include "components/effect_sound.h"
 #include "platform/core/engine.h"
 #include "screens/game_links.h"
-#include "ads/screen_ads.h"
 
 void MainMenuManager::describe(engine::Describe<MainMenuManager>& d) {
     d.field("exitButton", &MainMenuManager::exitButton)

@@ -36,7 +36,7 @@ float popScale(float t) {
     return 1 + (c + 1) * u * u * u + c * u * u;
 }
 
-constexpr float kGravity = -1400;   // reference units per second squared
+constexpr float kGravity = -1400;  // reference units per second squared
 constexpr float kConfettiLife = 1.8f;
 
 }  // namespace

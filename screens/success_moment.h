@@ -16,7 +16,7 @@
 class SuccessMoment : public engine::Component {
 public:
     std::vector<engine::Handle<engine::GameObject>> Stars;  // in order; the shown ones pop in
-    std::vector<engine::AudioClipRef> starSounds;            // the k-th star's chime (the last one for the rest)
+    std::vector<engine::AudioClipRef> starSounds;           // the k-th star's chime (the last one for the rest)
     engine::Handle<engine::AudioSource> audioSource;
     float firstStar = 0.35f;    // seconds after the panel opens
     float betweenStars = 0.4f;  // seconds from one star to the next
@@ -56,7 +56,7 @@ private:
     void burst();
 
     std::vector<engine::Handle<engine::GameObject>> popping_;  // the stars shown when the panel opened
-    std::vector<engine::Handle<engine::GameObject>> hidden_;    // what was shown and is now hidden
+    std::vector<engine::Handle<engine::GameObject>> hidden_;   // what was shown and is now hidden
     std::vector<Piece> pieces_;
     float clock_ = 0;
     int popped_ = 0;

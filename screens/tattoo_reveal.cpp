@@ -59,7 +59,8 @@ bool TattooReveal::prepare() {
     const TattooKeeper* k = keeper.get();
     const auto bare = k ? k->before() : nullptr;
     const auto done = k ? k->after() : nullptr;
-    if (!bare || !done || bare->width < 1 || bare->height < 1 || bare->width != done->width || bare->height != done->height || !before || !after)
+    if (!bare || !done || bare->width < 1 || bare->height < 1 || bare->width != done->width || bare->height != done->height || !before ||
+        !after)
         return false;
     const int w = std::min(std::max<int>(width, 16), bare->width);
     const int h = std::max(1, int(std::lround(float(w) * float(bare->height) / float(bare->width))));

@@ -18,14 +18,14 @@ class TattooReveal : public engine::Component {
 public:
     engine::Handle<TattooKeeper> keeper;
     engine::Handle<engine::GameObject> card;      // what pops in, hidden until there is a tattoo to show
-    engine::Handle<engine::RawImage> before;     // the bare close-up
-    engine::Handle<engine::RawImage> after;      // wiped from bare to tattooed
+    engine::Handle<engine::RawImage> before;      // the bare close-up
+    engine::Handle<engine::RawImage> after;       // wiped from bare to tattooed
     engine::Handle<engine::GameObject> wipeLine;  // rides the wipe's edge, a child of `after`
     int32_t width = 270;                          // the pictures' pixels across
-    float showAt = 1.6f;    // seconds after the panel opens: once the stars are in
-    float popTime = 0.3f;   // seconds the reveal takes to pop to its size
-    float holdBare = 0.4f;  // seconds both show bare skin before the wipe
-    float wipeTime = 1.0f;  // seconds the wipe takes
+    float showAt = 1.6f;                          // seconds after the panel opens: once the stars are in
+    float popTime = 0.3f;                         // seconds the reveal takes to pop to its size
+    float holdBare = 0.4f;                        // seconds both show bare skin before the wipe
+    float wipeTime = 1.0f;                        // seconds the wipe takes
 
     // How far the wipe has gone, 0 to 1; -1 while there is nothing to show.
     float wiped() const { return ready_ ? wiped_ : -1; }
@@ -56,5 +56,5 @@ private:
     float wiped_ = 0;
     int wipedColumns_ = 0;
     std::shared_ptr<engine::PixelBuffer> shown_;  // what `after` shows: bare, then tattooed from the left
-    std::vector<uint8_t> tattooed_;                 // the finished picture at the reveal's size
+    std::vector<uint8_t> tattooed_;               // the finished picture at the reveal's size
 };

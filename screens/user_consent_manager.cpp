@@ -1,7 +1,7 @@
 #include "screens/user_consent_manager.h"
 
-#include "platform/core/engine.h"
 #include "ads/screen_ads.h"
+#include "platform/core/engine.h"
 
 namespace {
 constexpr const char* kTermsShown = "TermsShown";

@@ -1,7 +1,7 @@
+#include "components/start_calls.h"
 #include "game/game_registry.h"
 #include "platform/core/registry.h"
 #include "shop/slider_value_text.h"
-#include "components/start_calls.h"
 #include "shop/video_cash_reward.h"
 #include "shop/weapon_manager.h"
 

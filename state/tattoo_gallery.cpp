@@ -4,8 +4,9 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
-#include <nlohmann/json.hpp>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
 #include "platform/storage/save_files.h"
@@ -169,7 +170,8 @@ void TattooGallery::load() {
             for (const nlohmann::json& j : index["tattoos"]) {
                 auto t = entryOf(j);
                 if (!t) {
-                    log_.error("gallery: entry " + std::to_string(at) + " of " + kIndex + " is damaged; its picture is listed from its name");
+                    log_.error("gallery: entry " + std::to_string(at) + " of " + kIndex +
+                               " is damaged; its picture is listed from its name");
                     repaired = true;
                 } else if (!pictures.count(t->file)) {
                     log_.error("gallery: " + t->file + " is missing; left out of the gallery");

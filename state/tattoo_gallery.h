@@ -18,8 +18,8 @@ class SaveFiles;
 // One finished tattoo the player kept: its picture in the gallery folder and
 // what it was.
 struct KeptTattoo {
-    std::string file;      // name inside gallery/ ("tattoo-000012-level3-20261223T193412Z.png")
-    int64_t number = 0;    // order of keeping: higher is newer
+    std::string file;    // name inside gallery/ ("tattoo-000012-level3-20261223T193412Z.png")
+    int64_t number = 0;  // order of keeping: higher is newer
     int32_t level = 0;
     int64_t savedAt = 0;   // seconds since 1970, UTC
     std::string mode;      // "FreeMode" or "ChallengeMode"; empty when only the file name was left

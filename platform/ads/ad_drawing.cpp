@@ -33,7 +33,9 @@ Card cardOf(const AdNetwork& n, const AdNetwork::OnScreen& o) {
     return {n.cards().at(size_t(o.card) % n.cards().size()), c.back, c.accent};
 }
 
-Quad quadOf(const Rect& r) { return {Vec2{r.x, r.y}, Vec2{r.x, r.y + r.height}, Vec2{r.x + r.width, r.y + r.height}, Vec2{r.x + r.width, r.y}}; }
+Quad quadOf(const Rect& r) {
+    return {Vec2{r.x, r.y}, Vec2{r.x, r.y + r.height}, Vec2{r.x + r.width, r.y + r.height}, Vec2{r.x + r.width, r.y}};
+}
 
 void fill(RenderBackend& b, const Rect& r, Color c) { b.drawSolidQuad(quadOf(r), c); }
 
@@ -86,7 +88,8 @@ void drawCloseControl(RenderBackend& b, const Rect& r, Color back, Color cross) 
         Vec2 d{z.x - a.x, z.y - a.y};
         float len = std::sqrt(d.x * d.x + d.y * d.y);
         Vec2 n{-d.y / len * t / 2, d.x / len * t / 2};
-        b.drawSolidQuad({Vec2{a.x - n.x, a.y - n.y}, Vec2{a.x + n.x, a.y + n.y}, Vec2{z.x + n.x, z.y + n.y}, Vec2{z.x - n.x, z.y - n.y}}, cross);
+        b.drawSolidQuad({Vec2{a.x - n.x, a.y - n.y}, Vec2{a.x + n.x, a.y + n.y}, Vec2{z.x + n.x, z.y + n.y}, Vec2{z.x - n.x, z.y - n.y}},
+                        cross);
     }
 }
 

@@ -77,7 +77,8 @@ AdNetwork::~AdNetwork() = default;
 // ---- the network ---------------------------------------------------------
 
 void AdNetwork::later(std::function<void()> fn, double afterRealSeconds) {
-    pending_.push_back({engine_.time().frameCount() + 1, engine_.time().realTime() + std::max(0.0, afterRealSeconds), order_++, std::move(fn)});
+    pending_.push_back(
+        {engine_.time().frameCount() + 1, engine_.time().realTime() + std::max(0.0, afterRealSeconds), order_++, std::move(fn)});
 }
 
 void AdNetwork::initialize(std::function<void()> onInitialized) {
@@ -184,7 +185,9 @@ std::shared_ptr<InterstitialAd> AdNetwork::createInterstitial(const std::string&
     return std::make_shared<InterstitialAd>(weak_from_this(), unit);
 }
 
-std::shared_ptr<RewardedAd> AdNetwork::createRewarded(const std::string& unit) { return std::make_shared<RewardedAd>(weak_from_this(), unit); }
+std::shared_ptr<RewardedAd> AdNetwork::createRewarded(const std::string& unit) {
+    return std::make_shared<RewardedAd>(weak_from_this(), unit);
+}
 
 std::shared_ptr<BannerView> AdNetwork::createBanner(const std::string& unit, AdSize size, AdPosition position) {
     auto view = std::make_shared<BannerView>(weak_from_this(), unit, size, position);
@@ -358,7 +361,8 @@ void AdNetwork::deliver() {
         closeFullScreen();
     }
     // A rewarded video that has run to its end grants its reward.
-    if (covering_ && !rewardGranted_ && (covering_->format() == AdFormat::Rewarded || covering_->format() == AdFormat::RewardedInterstitial) &&
+    if (covering_ && !rewardGranted_ &&
+        (covering_->format() == AdFormat::Rewarded || covering_->format() == AdFormat::RewardedInterstitial) &&
         engine_.time().realTime() >= videoEndsAt_ - 1e-9)
         grantReward(covering_);
     const long frame = engine_.time().frameCount();
@@ -372,7 +376,8 @@ void AdNetwork::deliver() {
             ++it;
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) { return a.realAt != b.realAt ? a.realAt < b.realAt : a.order < b.order; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Pending& a, const Pending& b) { return a.realAt != b.realAt ? a.realAt < b.realAt : a.order < b.order; });
     for (Pending& p : due) p.fn();
 }
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,8 +103,8 @@ struct HouseCard {
 // and script verbs set it. Unknown ids fail their loads, as on a real network.
 struct AdUnitBehaviour {
     bool fills = true;
-    double loadSeconds = 0.5;   // real time from the request to the answer
-    double videoSeconds = 15;   // rewarded formats: how long the video runs before it grants
+    double loadSeconds = 0.5;  // real time from the request to the answer
+    double videoSeconds = 15;  // rewarded formats: how long the video runs before it grants
 };
 
 // One ad of the network. Objects are shared between the game and the network;
@@ -264,14 +264,14 @@ public:
         AdFormat format = AdFormat::Banner;
         AdSize size = AdSize::SmartBanner;
         std::string unit;
-        Rect area;         // screen pixels, origin lower left
-        Rect close;        // the close control (full-screen ads)
-        Rect action;       // where a tap opens the card's link ("Play now"; a banner's whole area); empty: nowhere
+        Rect area;    // screen pixels, origin lower left
+        Rect close;   // the close control (full-screen ads)
+        Rect action;  // where a tap opens the card's link ("Play now"; a banner's whole area); empty: nowhere
         bool fullScreen = false;
         double secondsLeft = 0;   // rewarded: until the reward is granted
         double videoSeconds = 0;  // rewarded: the whole video
         bool rewardEarned = false;
-        int card = 0;      // which of the house cards it shows
+        int card = 0;  // which of the house cards it shows
     };
     std::vector<OnScreen> onScreen() const;
     // The full-screen ad that covers the game, if any.
@@ -310,7 +310,8 @@ private:
                          std::function<void(std::shared_ptr<T>, const AdError*)> done);
     void record(AdFormat format, const std::string& unit, const AdRequest& request, const std::string& more);
     // Starts a load of `ad`; `answer(filled)` runs on a later frame.
-    void startLoad(AdObject& ad, const AdRequest& request, const std::string& more, std::function<void(bool filled, const AdError&)> answer);
+    void startLoad(AdObject& ad, const AdRequest& request, const std::string& more,
+                   std::function<void(bool filled, const AdError&)> answer);
     void putUp(const std::shared_ptr<AdObject>& ad, double videoSeconds);
     void takeDown(bool watched);
     // A rewarded video or rewarded interstitial earns its reward once: its listener hears on a later frame.
@@ -329,8 +330,8 @@ private:
     std::map<std::string, bool> fillOverrides_;
     JsonLinesRecord record_;
     struct Pending {
-        long frame;    // not before this frame
-        double realAt; // nor before this real time
+        long frame;     // not before this frame
+        double realAt;  // nor before this real time
         uint64_t order;
         std::function<void()> fn;
     };

@@ -4,13 +4,14 @@
 #include <array>
 #include <cmath>
 #include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/hex_colour.h"
+#include "platform/core/read_file.h"
 #include "platform/log/log.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/graphic.h"
-#include "platform/core/read_file.h"
 
 namespace engine {
 
@@ -20,9 +21,7 @@ using nlohmann::json;
 
 struct Reader {
     const std::string& file;
-    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-        throw AssetError(file + ": " + where + ": " + what);
-    }
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const { throw AssetError(file + ": " + where + ": " + what); }
     float number(const json& j, const std::string& where) const {
         if (!j.is_number()) fail(where, "expected a number");
         float v = j.get<float>();
@@ -72,8 +71,7 @@ std::array<float, 4> parseValue(AnimationClip::Property p, const json& j, const 
     using P = AnimationClip::Property;
     switch (p) {
         case P::Rotation:
-        case P::Alpha:
-            return {r.number(j, where), 0, 0, 0};
+        case P::Alpha: return {r.number(j, where), 0, 0, 0};
         case P::Position:
         case P::Scale: {
             if (p == P::Scale && j.is_number()) {
@@ -190,7 +188,8 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const json& j, const std:
         if (!tj.contains("property")) r.fail(tw + ".property", "every track names its property");
         track.property = parseProperty(tj["property"], r, tw + ".property");
         Curve trackCurve = tj.contains("ease") ? parseCurve(tj["ease"], r, tw + ".ease") : Curve::Linear;
-        if (!tj.contains("keys") || !tj["keys"].is_array() || tj["keys"].empty()) r.fail(tw + ".keys", "expected a non-empty array of keys");
+        if (!tj.contains("keys") || !tj["keys"].is_array() || tj["keys"].empty())
+            r.fail(tw + ".keys", "expected a non-empty array of keys");
         const json& keys = tj["keys"];
         for (size_t ki = 0; ki < keys.size(); ++ki) {
             const std::string kw = tw + ".keys[" + std::to_string(ki) + "]";

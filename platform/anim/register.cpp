@@ -9,8 +9,9 @@ namespace engine {
 
 void registerAnimComponents(ComponentRegistry& registry) {
     // Play by clip name, for scene bindings.
-    registry.add<Animation>("Animation").operations.push_back(
-        {"Play", ArgKind::String, [](Component& c, const Arg& a) { static_cast<Animation&>(c).play(a.s); }});
+    registry.add<Animation>("Animation").operations.push_back({"Play", ArgKind::String, [](Component& c, const Arg& a) {
+                                                                   static_cast<Animation&>(c).play(a.s);
+                                                               }});
     registry.add<Animator>("Animator");
     registry.add<TweenPosition>("TweenPosition");
     registry.add<TweenScale>("TweenScale");

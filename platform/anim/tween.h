@@ -60,7 +60,10 @@ protected:
 class TweenPosition : public Tween {
 public:
     Vec3 from, to;
-    static void describe(Describe<TweenPosition>& d) { describeTween(d); d.field("from", &TweenPosition::from).field("to", &TweenPosition::to); }
+    static void describe(Describe<TweenPosition>& d) {
+        describeTween(d);
+        d.field("from", &TweenPosition::from).field("to", &TweenPosition::to);
+    }
 
 protected:
     void apply(float t) override;
@@ -69,7 +72,10 @@ protected:
 class TweenScale : public Tween {
 public:
     Vec3 from{1, 1, 1}, to{1, 1, 1};
-    static void describe(Describe<TweenScale>& d) { describeTween(d); d.field("from", &TweenScale::from).field("to", &TweenScale::to); }
+    static void describe(Describe<TweenScale>& d) {
+        describeTween(d);
+        d.field("from", &TweenScale::from).field("to", &TweenScale::to);
+    }
 
 protected:
     void apply(float t) override;

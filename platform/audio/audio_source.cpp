@@ -46,7 +46,8 @@ void AudioSource::playOneShot(AudioClipRef c) {
 
 void AudioSource::forgetFinishedVoices() {
     double now = engine().time().realTime();
-    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [now](const OneShot& s) { return now >= s.endsAt; }), oneShots_.end());
+    oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(), [now](const OneShot& s) { return now >= s.endsAt; }),
+                    oneShots_.end());
     if (voice_ >= 0 && !isPlaying()) voice_ = -1;
 }
 

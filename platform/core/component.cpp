@@ -10,9 +10,7 @@ void Component::setEnabled(bool enabled) {
     engine().componentEnabledChanged(*this);
 }
 
-void Component::invoke(std::string_view operation, double delaySeconds) {
-    invokeRepeating(operation, delaySeconds, -1);
-}
+void Component::invoke(std::string_view operation, double delaySeconds) { invokeRepeating(operation, delaySeconds, -1); }
 
 void Component::invokeRepeating(std::string_view operation, double delaySeconds, double periodSeconds) {
     Engine& e = engine();

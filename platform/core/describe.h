@@ -53,7 +53,9 @@ template <class R>
 struct RecordDescribe;
 
 template <class T>
-concept DescribedRecord = requires(RecordDescribe<T>& d) { T::describe(d); };
+concept DescribedRecord = requires(RecordDescribe<T>& d) {
+    T::describe(d);
+};
 
 using FieldReader = std::function<void(void* target, const nlohmann::json&, LoadContext&, const std::string& where)>;
 
@@ -290,7 +292,7 @@ struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> 
 };
 
 template <class R>
-    requires DescribedRecord<R>
+requires DescribedRecord<R>
 struct FieldCodec<R> {
     static void read(const nlohmann::json& j, R& out, LoadContext& ctx, const std::string& where) {
         static const RecordDescribe<R> described = [] {

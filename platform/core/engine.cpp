@@ -8,8 +8,8 @@
 namespace engine {
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), random_(config_.seed), assets_(config_.dataRoot), scenes_(*this),
-      prefs_(std::make_unique<MemoryPrefs>()), saveFiles_(std::make_unique<FolderSaveFiles>(config_.saveFolder, &log_)) {
+    : config_(std::move(config)), random_(config_.seed), assets_(config_.dataRoot), scenes_(*this), prefs_(std::make_unique<MemoryPrefs>()),
+      saveFiles_(std::make_unique<FolderSaveFiles>(config_.saveFolder, &log_)) {
     log_.setClock([this](double& real, double& game) {
         real = time_.realTime();
         game = time_.gameTime();
@@ -358,8 +358,9 @@ void Engine::destroyPending() {
             Component* c = h.get();
             if (!c) continue;
             GameObject& owner = *c->object_;
-            owner.components_.erase(std::remove_if(owner.components_.begin(), owner.components_.end(), [c](auto& u) { return u.get() == c; }),
-                                    owner.components_.end());
+            owner.components_.erase(
+                std::remove_if(owner.components_.begin(), owner.components_.end(), [c](auto& u) { return u.get() == c; }),
+                owner.components_.end());
             owner.componentsChanged();
         }
         for (auto& h : objects) {

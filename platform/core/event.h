@@ -25,9 +25,24 @@ struct Arg {
     Handle<GameObject> object;
 
     static Arg none() { return {}; }
-    static Arg ofInt(int32_t v) { Arg a; a.kind = ArgKind::Int; a.i = v; return a; }
-    static Arg ofFloat(float v) { Arg a; a.kind = ArgKind::Float; a.f = v; return a; }
-    static Arg ofBool(bool v) { Arg a; a.kind = ArgKind::Bool; a.b = v; return a; }
+    static Arg ofInt(int32_t v) {
+        Arg a;
+        a.kind = ArgKind::Int;
+        a.i = v;
+        return a;
+    }
+    static Arg ofFloat(float v) {
+        Arg a;
+        a.kind = ArgKind::Float;
+        a.f = v;
+        return a;
+    }
+    static Arg ofBool(bool v) {
+        Arg a;
+        a.kind = ArgKind::Bool;
+        a.b = v;
+        return a;
+    }
 };
 
 // A list of calls a control makes when something happens: bound in the scene

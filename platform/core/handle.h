@@ -28,8 +28,7 @@ public:
         if (target) cell_ = static_cast<const Tracked*>(target)->trackingCell();
     }
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Handle(const Handle<U>& other) : cell_(other.cell()) {}
+    requires std::is_base_of_v<T, U> Handle(const Handle<U>& other) : cell_(other.cell()) {}
 
     T* get() const { return cell_ && *cell_ ? static_cast<T*>(*cell_) : nullptr; }
     T* operator->() const { return get(); }

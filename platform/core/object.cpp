@@ -22,8 +22,8 @@ void GameObject::refreshActive(bool parentActive) { activeInHierarchy_ = attache
 
 GameObject& GameObject::child(size_t index) const {
     if (index >= children_.size())
-        throw std::out_of_range("child " + std::to_string(index) + " of \"" + path() + "\", which has " +
-                                std::to_string(children_.size()) + " children");
+        throw std::out_of_range("child " + std::to_string(index) + " of \"" + path() + "\", which has " + std::to_string(children_.size()) +
+                                " children");
     return *children_[index];
 }
 
@@ -46,9 +46,7 @@ GameObject* GameObject::findDescendant(std::string_view path) const {
 
 GameObject& GameObject::createChild(std::string name) { return engine_->createObject(std::move(name), this); }
 
-std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 static Vec3 rotateZ(Vec3 v, float degrees) {
     if (degrees == 0) return v;

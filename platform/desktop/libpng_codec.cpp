@@ -64,8 +64,7 @@ bool LibpngCodec::doEncode(int width, int height, const std::uint8_t* rgba, std:
     png_set_compression_level(png, 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgba + std::size_t(y) * std::size_t(width) * 4));
+    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(rgba + std::size_t(y) * std::size_t(width) * 4));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;

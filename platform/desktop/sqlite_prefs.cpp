@@ -198,7 +198,9 @@ void SqlitePrefs::writerLoop() {
         const bool made = createFresh(why, true);
         lock.lock();
         creating_ = false;
-        if (!made) writerFailures_.push_back("stored settings at " + path_ + " could not be created (" + why + "); settings last only for this run");
+        if (!made)
+            writerFailures_.push_back("stored settings at " + path_ + " could not be created (" + why +
+                                      "); settings last only for this run");
         writerIdle_.notify_all();
     }
     for (;;) {
@@ -282,9 +284,9 @@ void SqlitePrefs::report(const std::string& text) const {
 bool SqlitePrefs::openDatabase(int flags, std::string& why, Access access) {
     closeDatabase();
     sqlite3* db = nullptr;
-    int rc = access == Access::Snapshot
-                 ? sqlite3_open_v2(("file:" + uriPath(path_) + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
-                 : sqlite3_open_v2(path_.c_str(), &db, flags, nullptr);
+    int rc = access == Access::Snapshot ? sqlite3_open_v2(("file:" + uriPath(path_) + "?immutable=1").c_str(), &db,
+                                                          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                                        : sqlite3_open_v2(path_.c_str(), &db, flags, nullptr);
     // Before the first read, so a WAL file's index lives in this run's memory.
     if (rc == SQLITE_OK && access == Access::Exclusive) rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -324,7 +326,9 @@ void SqlitePrefs::useWriteAheadLog() {
 
 bool SqlitePrefs::prepareWrites() {
     if (put_) return true;
-    auto prepare = [&](const char* sql, sqlite3_stmt*& into) { return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &into, nullptr) == SQLITE_OK; };
+    auto prepare = [&](const char* sql, sqlite3_stmt*& into) {
+        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &into, nullptr) == SQLITE_OK;
+    };
     if (prepare("BEGIN IMMEDIATE", begin_) && prepare("COMMIT", commit_) && prepare("DELETE FROM settings WHERE key = ?1", del_) &&
         prepare("INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value", put_))
         return true;

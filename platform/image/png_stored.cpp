@@ -1,11 +1,12 @@
 // PNG without libpng or zlib (png_stored.h).
+#include "platform/image/png_stored.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/image/png_limits.h"
-#include "platform/image/png_stored.h"
 
 namespace engine::image {
 
@@ -91,7 +92,9 @@ bool StoredPngCodec::doEncode(int width, int height, const std::uint8_t* rgba, s
 
 namespace {
 
-std::uint32_t be32(const std::uint8_t* p) { return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3]; }
+std::uint32_t be32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
 
 std::uint8_t paeth(int a, int b, int c) {
     int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
@@ -100,7 +103,8 @@ std::uint8_t paeth(int a, int b, int c) {
 
 }  // namespace
 
-bool StoredPngCodec::doDecode(const std::uint8_t* bytes, std::size_t size, PngImage& out, std::string* error, std::uint64_t maxPixels) const {
+bool StoredPngCodec::doDecode(const std::uint8_t* bytes, std::size_t size, PngImage& out, std::string* error,
+                              std::uint64_t maxPixels) const {
     out = {};
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes == nullptr || size < 8) return fail(error, "not a PNG (too short)");

@@ -14,8 +14,9 @@ void InputQueue::push(const PointerInput& p) {
     // Moves of one pointer in a row only matter by where they end.
     if (p.action == PointerAction::Move && !records_.empty()) {
         InputRecord& last = records_.back();
-        if (last.type == InputRecord::Type::Pointer && last.pointer.action == PointerAction::Move && last.pointer.pointerId == p.pointerId &&
-            last.pointer.fromTouch == p.fromTouch && last.pointer.synthesizedFromTouch == p.synthesizedFromTouch) {
+        if (last.type == InputRecord::Type::Pointer && last.pointer.action == PointerAction::Move &&
+            last.pointer.pointerId == p.pointerId && last.pointer.fromTouch == p.fromTouch &&
+            last.pointer.synthesizedFromTouch == p.synthesizedFromTouch) {
             last.pointer.position = p.position;
             return;
         }

@@ -56,8 +56,7 @@ void InputSystem::dispatchInput(Engine&) {
             const bool gameHoldsPress = press_.held && r.pointer.action != PointerAction::Down;
             if (!gameHoldsPress && engine_.services().ads && engine_.services().ads->takePointer(r.pointer)) continue;
             handlePointer(r.pointer);
-        }
-        else
+        } else
             handleKey(r.key);
     }
     records_.clear();

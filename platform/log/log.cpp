@@ -6,9 +6,7 @@
 
 namespace engine {
 
-void Log::removeSink(const std::shared_ptr<LogSink>& sink) {
-    sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
-}
+void Log::removeSink(const std::shared_ptr<LogSink>& sink) { sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end()); }
 
 void Log::add(LogEntry::Level level, std::string text) {
     LogEntry e;

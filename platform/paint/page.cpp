@@ -35,16 +35,15 @@ void fillWords(std::uint32_t* p, std::size_t n, std::uint32_t colour) {
 
 }  // namespace
 
-Page Page::fromOutline(int width, int height, std::vector<std::uint8_t> outlineMask, Rgba background,
-                       HistoryLimits limits) {
+Page Page::fromOutline(int width, int height, std::vector<std::uint8_t> outlineMask, Rgba background, HistoryLimits limits) {
     if (width < 1 || height < 1 || width > kMaxPageSide || height > kMaxPageSide) {
-        throw std::invalid_argument("Page: size " + sizeText(width, height) + " out of range (1.." +
-                                    std::to_string(kMaxPageSide) + " per side)");
+        throw std::invalid_argument("Page: size " + sizeText(width, height) + " out of range (1.." + std::to_string(kMaxPageSide) +
+                                    " per side)");
     }
     const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (outlineMask.size() != expected) {
-        throw std::invalid_argument("Page: outline mask has " + std::to_string(outlineMask.size()) +
-                                    " bytes, expected " + std::to_string(expected) + " for " + sizeText(width, height));
+        throw std::invalid_argument("Page: outline mask has " + std::to_string(outlineMask.size()) + " bytes, expected " +
+                                    std::to_string(expected) + " for " + sizeText(width, height));
     }
     return Page(width, height, std::move(outlineMask), background, limits);
 }
@@ -56,14 +55,8 @@ Page Page::fromConfig(const PageConfig& config, HistoryLimits limits) {
 Page Page::load(const std::string& path, HistoryLimits limits) { return fromConfig(loadPageConfig(path), limits); }
 
 Page::Page(int width, int height, std::vector<std::uint8_t> outline, Rgba background, HistoryLimits limits)
-    : width_(width),
-      height_(height),
-      background_(packRgba(background)),
-      paper_(packRgba({background.r, background.g, background.b, 0})),
-      colour_(outline.size(), paper_),
-      outline_(std::move(outline)),
-      history_(limits),
-      dirty_{0, 0, width, height} {
+    : width_(width), height_(height), background_(packRgba(background)), paper_(packRgba({background.r, background.g, background.b, 0})),
+      colour_(outline.size(), paper_), outline_(std::move(outline)), history_(limits), dirty_{0, 0, width, height} {
     labelRegions();
 }
 
@@ -405,9 +398,8 @@ Rect Page::takeDirtyRect() { return std::exchange(dirty_, Rect{}); }
 
 void Page::compositeRect(const Rect& area, std::uint8_t* dst, std::size_t dstStride) const {
     if (area.empty() || !Rect{0, 0, width_, height_}.contains(area)) {
-        throw std::invalid_argument("Page::compositeRect: area " + std::to_string(area.x) + "," +
-                                    std::to_string(area.y) + " " + sizeText(area.w, area.h) +
-                                    " is empty or leaves the " + sizeText(width_, height_) + " page");
+        throw std::invalid_argument("Page::compositeRect: area " + std::to_string(area.x) + "," + std::to_string(area.y) + " " +
+                                    sizeText(area.w, area.h) + " is empty or leaves the " + sizeText(width_, height_) + " page");
     }
     const std::size_t rowBytes = static_cast<std::size_t>(area.w) * 4;
     if (dst == nullptr || dstStride < rowBytes) {

@@ -27,8 +27,7 @@ class Page {
 public:
     // outlineMask: width * height bytes, non-zero = outline.
     // Throws std::invalid_argument for a bad size or a mask of the wrong length.
-    static Page fromOutline(int width, int height, std::vector<std::uint8_t> outlineMask, Rgba background,
-                            HistoryLimits limits = {});
+    static Page fromOutline(int width, int height, std::vector<std::uint8_t> outlineMask, Rgba background, HistoryLimits limits = {});
     static Page fromConfig(const PageConfig& config, HistoryLimits limits = {});
     // Throws PageConfigError naming the file and the problem.
     static Page load(const std::string& path, HistoryLimits limits = {});
@@ -116,8 +115,7 @@ private:
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
     }
     std::span<const Span> regionSpans(std::uint32_t region) const {
-        return std::span<const Span>(spans_).subspan(regionFirstSpan_[region],
-                                                     regionFirstSpan_[region + 1] - regionFirstSpan_[region]);
+        return std::span<const Span>(spans_).subspan(regionFirstSpan_[region], regionFirstSpan_[region + 1] - regionFirstSpan_[region]);
     }
     bool beginStrokeWord(float x, float y, std::uint32_t colour, float radius);
     std::uint32_t visible(std::uint32_t word) const { return word == paper_ ? background_ : word; }

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <numbers>
 
-#include "platform/paint/raster.h"
+#include <nlohmann/json.hpp>
+
 #include "platform/core/read_file.h"
+#include "platform/paint/raster.h"
 
 namespace engine::paint {
 
@@ -18,13 +19,9 @@ using nlohmann::json;
 constexpr double kMaxCoordinate = 100000.0;
 constexpr double kMaxStroke = 1000.0;
 
-std::string childPath(const std::string& parent, const std::string& key) {
-    return parent.empty() ? key : parent + "." + key;
-}
+std::string childPath(const std::string& parent, const std::string& key) { return parent.empty() ? key : parent + "." + key; }
 
-std::string indexPath(const std::string& parent, std::size_t index) {
-    return parent + "[" + std::to_string(index) + "]";
-}
+std::string indexPath(const std::string& parent, std::size_t index) { return parent + "[" + std::to_string(index) + "]"; }
 
 class Reader {
 public:
@@ -39,8 +36,7 @@ public:
         return it == object.end() ? nullptr : &*it;
     }
 
-    const json& require(const json& object, const std::string& parent, const std::string& key,
-                        const char* expected) const {
+    const json& require(const json& object, const std::string& parent, const std::string& key, const char* expected) const {
         const json* value = find(object, key);
         if (value == nullptr) fail(childPath(parent, key), std::string("missing, expected ") + expected);
         return *value;
@@ -104,9 +100,8 @@ public:
             return CircleShape{{number(value, path, "cx"), number(value, path, "cy")}, positive(value, path, "r")};
         }
         if (kind == "ellipse") {
-            EllipseShape e{{number(value, path, "cx"), number(value, path, "cy")},
-                           positive(value, path, "rx"),
-                           positive(value, path, "ry")};
+            EllipseShape e{
+                {number(value, path, "cx"), number(value, path, "cy")}, positive(value, path, "rx"), positive(value, path, "ry")};
             if (find(value, "rotation") != nullptr) e.rotationDegrees = number(value, path, "rotation");
             return e;
         }
@@ -116,8 +111,7 @@ public:
             return LineShape{{number(value, path, "x1"), number(value, path, "y1")},
                              {number(value, path, "x2"), number(value, path, "y2")}};
         }
-        fail(childPath(path, "type"),
-             "unknown shape type \"" + kind + "\" (expected circle, ellipse, polygon, polyline or line)");
+        fail(childPath(path, "type"), "unknown shape type \"" + kind + "\" (expected circle, ellipse, polygon, polyline or line)");
     }
 
 private:
@@ -210,8 +204,7 @@ std::vector<std::uint8_t> rasteriseOutline(const PageConfig& config) {
 
     auto segment = [&](Point a, Point b) {
         forEachCapsuleSpan(a.x, a.y, b.x, b.y, radius, config.width, config.height, [&](int y, int x0, int x1) {
-            std::fill(mask.begin() + static_cast<std::ptrdiff_t>(y * w + x0),
-                      mask.begin() + static_cast<std::ptrdiff_t>(y * w + x1), 255);
+            std::fill(mask.begin() + static_cast<std::ptrdiff_t>(y * w + x0), mask.begin() + static_cast<std::ptrdiff_t>(y * w + x1), 255);
         });
     };
     auto path = [&](const std::vector<Point>& pts, bool closed) {

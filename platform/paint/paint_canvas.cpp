@@ -148,8 +148,8 @@ void PaintCanvas::ShowPageFile(const std::string& file) {
 
 void PaintCanvas::SelectColour(int index) {
     if (index < 0 || size_t(index) >= paint::defaultPalette().size()) {
-        engine().log().error("\"" + gameObject().path() + "\": PaintCanvas.SelectColour: " + std::to_string(index) + " is not on the palette (0 to " +
-                             std::to_string(paint::defaultPalette().size() - 1) + ")");
+        engine().log().error("\"" + gameObject().path() + "\": PaintCanvas.SelectColour: " + std::to_string(index) +
+                             " is not on the palette (0 to " + std::to_string(paint::defaultPalette().size() - 1) + ")");
         return;
     }
     colour = index;
@@ -167,8 +167,8 @@ void PaintCanvas::SelectTool(int index) {
 
 void PaintCanvas::SelectBrushSize(int index) {
     if (index < 0 || size_t(index) >= paint::kBrushDiameters.size()) {
-        engine().log().error("\"" + gameObject().path() + "\": PaintCanvas.SelectBrushSize: " + std::to_string(index) + " is not a brush size (0 to " +
-                             std::to_string(paint::kBrushDiameters.size() - 1) + ")");
+        engine().log().error("\"" + gameObject().path() + "\": PaintCanvas.SelectBrushSize: " + std::to_string(index) +
+                             " is not a brush size (0 to " + std::to_string(paint::kBrushDiameters.size() - 1) + ")");
         return;
     }
     brushSize = index;
@@ -203,7 +203,8 @@ void PaintCanvas::refreshPicture() {
     if (!current_ || !pixels_) return;
     paint::Rect r = current_->dirtyRect();
     if (r.empty()) return;
-    if (pixels_->width != current_->width() || pixels_->height != current_->height()) pixels_->resize(current_->width(), current_->height());
+    if (pixels_->width != current_->width() || pixels_->height != current_->height())
+        pixels_->resize(current_->width(), current_->height());
     current_->takeDirtyRect();
     current_->compositeRect(r, pixels_->pixel(r.x, r.y), pixels_->stride());
     if (paperAlpha < 1) {
@@ -212,7 +213,8 @@ void PaintCanvas::refreshPicture() {
         auto layer = current_->paintLayer();
         for (int y = r.y; y < r.bottom(); ++y)
             for (int x = r.x; x < r.right(); ++x)
-                if (layer[size_t(y) * size_t(current_->width()) + size_t(x)] == paper && !current_->isOutline(x, y)) pixels_->pixel(x, y)[3] = alpha;
+                if (layer[size_t(y) * size_t(current_->width()) + size_t(x)] == paper && !current_->isOutline(x, y))
+                    pixels_->pixel(x, y)[3] = alpha;
     }
     pixels_->markDirty({r.x, r.y, r.w, r.h});
 }
@@ -283,10 +285,12 @@ std::string PaintCanvas::savePainting() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
-        if (name.size() <= stem.size() + 5 || name.compare(0, stem.size() + 1, stem + "_") != 0 || name.compare(name.size() - 4, 4, ".png") != 0)
+        if (name.size() <= stem.size() + 5 || name.compare(0, stem.size() + 1, stem + "_") != 0 ||
+            name.compare(name.size() - 4, 4, ".png") != 0)
             continue;
         std::string digits = name.substr(stem.size() + 1, name.size() - stem.size() - 5);
-        if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+        if (digits.empty() || digits.size() > 6 ||
+            !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
             continue;
         next = std::max(next, std::stoi(digits) + 1);
     }

@@ -12,8 +12,8 @@ namespace engine::paint {
 // each row is one interval and is solved exactly instead of testing a box.
 template <class Fn>
 void forEachCapsuleSpan(double ax, double ay, double bx, double by, double radius, int width, int height, Fn&& fn) {
-    if (!(std::isfinite(ax) && std::isfinite(ay) && std::isfinite(bx) && std::isfinite(by) && std::isfinite(radius)) ||
-        radius < 0.0 || width <= 0 || height <= 0) {
+    if (!(std::isfinite(ax) && std::isfinite(ay) && std::isfinite(bx) && std::isfinite(by) && std::isfinite(radius)) || radius < 0.0 ||
+        width <= 0 || height <= 0) {
         return;
     }
     const double r2 = radius * radius;

@@ -31,8 +31,11 @@ public:
     bool takesPress(Vec2 worldPoint) const;
 
     static void describe(Describe<BoxCollider2D>& d) {
-        d.field("size", &BoxCollider2D::size).field("offset", &BoxCollider2D::offset).field("isTrigger", &BoxCollider2D::isTrigger)
-            .field("grabSize", &BoxCollider2D::grabSize).field("grabOffset", &BoxCollider2D::grabOffset);
+        d.field("size", &BoxCollider2D::size)
+            .field("offset", &BoxCollider2D::offset)
+            .field("isTrigger", &BoxCollider2D::isTrigger)
+            .field("grabSize", &BoxCollider2D::grabSize)
+            .field("grabOffset", &BoxCollider2D::grabOffset);
     }
 
 protected:

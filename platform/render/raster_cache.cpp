@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
 #include "platform/core/read_file.h"
 
 namespace engine {
@@ -69,7 +70,8 @@ uint64_t RasterDiskCache::fileKey(const std::string& path) {
     if (it != keys_.end()) return it->second;
     uint64_t key = 0;
     std::string bytes;
-    if (readFile(path, bytes) == FileRead::Ok) key = hashBytes(bytes.data(), bytes.size(), hashBytes(kMagic, sizeof kMagic)) | 1;  // never 0
+    if (readFile(path, bytes) == FileRead::Ok)
+        key = hashBytes(bytes.data(), bytes.size(), hashBytes(kMagic, sizeof kMagic)) | 1;  // never 0
     keys_.emplace(path, key);
     return key;
 }
@@ -84,7 +86,8 @@ bool RasterDiskCache::load(uint64_t key, int width, int height, std::vector<uint
 
 bool RasterDiskCache::load(uint64_t key, int width, int height, void* pixels, size_t pitch) {
     const size_t row = size_t(width) * 4;
-    if (folder_.empty() || key == 0 || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !pixels || pitch < row) return false;
+    if (folder_.empty() || key == 0 || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !pixels || pitch < row)
+        return false;
     std::lock_guard lock(mutex_);
     const std::string path = pathOf(key, width, height);
     // Only a regular file, opened without waiting: a FIFO (or a device) put

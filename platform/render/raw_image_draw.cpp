@@ -37,8 +37,8 @@ RawImageTextures::Entry* RawImageTextures::textureFor(const std::shared_ptr<Pixe
     auto it = entries_.find(&b);
     // The same address may be a newer buffer after the old one went; a new
     // size or sampling needs a new texture.
-    if (it != entries_.end() &&
-        (it->second.buffer.lock() != buffer || it->second.width != b.width || it->second.height != b.height || it->second.filter != filter)) {
+    if (it != entries_.end() && (it->second.buffer.lock() != buffer || it->second.width != b.width || it->second.height != b.height ||
+                                 it->second.filter != filter)) {
         backend_.releaseTexture(it->second.texture);
         entries_.erase(it);
         it = entries_.end();

@@ -31,7 +31,8 @@ public:
     // A buffer over four screen corners (lower-left, upper-left, upper-right,
     // lower-right). It clears the buffer's dirty mark once sent. False when
     // nothing could be drawn (see lastError()).
-    bool drawBuffer(const std::shared_ptr<PixelBuffer>& buffer, const Quad& corners, Color tint, TextureFilter filter = TextureFilter::Linear);
+    bool drawBuffer(const std::shared_ptr<PixelBuffer>& buffer, const Quad& corners, Color tint,
+                    TextureFilter filter = TextureFilter::Linear);
 
     size_t textureCount() const { return entries_.size(); }
     // Bytes sent to textures so far: tests and the benchmark see what a draw re-sent.

@@ -215,7 +215,8 @@ TextureRef RecordingBackend::createTexture(const PixelView& pixels, TextureFilte
     t.height = pixels.height;
     t.rgba.resize(size_t(pixels.width) * size_t(pixels.height) * 4);
     for (int y = 0; y < pixels.height; ++y)
-        std::copy_n(pixels.rgba + size_t(y) * pixels.stride, size_t(pixels.width) * 4, t.rgba.data() + size_t(y) * size_t(pixels.width) * 4);
+        std::copy_n(pixels.rgba + size_t(y) * pixels.stride, size_t(pixels.width) * 4,
+                    t.rgba.data() + size_t(y) * size_t(pixels.width) * 4);
     TextureId id = add(std::move(t));
     uploads_.push_back({id, 0, 0, pixels.width, pixels.height});
     return {id, pixels.width, pixels.height};
@@ -234,8 +235,8 @@ bool RecordingBackend::updateTexture(TextureId id, int x, int y, const PixelView
     const Texture* found = pixelTexture(id, error);
     if (!found) return false;
     Texture& t = textures_[id - 1];
-    if (!pixels.rgba || x < 0 || y < 0 || pixels.width <= 0 || pixels.height <= 0 || x + pixels.width > t.width || y + pixels.height > t.height ||
-        pixels.stride < size_t(pixels.width) * 4) {
+    if (!pixels.rgba || x < 0 || y < 0 || pixels.width <= 0 || pixels.height <= 0 || x + pixels.width > t.width ||
+        y + pixels.height > t.height || pixels.stride < size_t(pixels.width) * 4) {
         if (error) *error = "the area does not fit the texture";
         return false;
     }
@@ -267,7 +268,8 @@ const RecordingBackend::Texture* RecordingBackend::texture(TextureId id) const {
 }
 
 size_t RecordingBackend::livePixelTextures() const {
-    return size_t(std::count_if(textures_.begin(), textures_.end(), [](const Texture& t) { return t.source == Texture::Source::Pixels && !t.released; }));
+    return size_t(std::count_if(textures_.begin(), textures_.end(),
+                                [](const Texture& t) { return t.source == Texture::Source::Pixels && !t.released; }));
 }
 
 }  // namespace engine

@@ -29,8 +29,8 @@ public:
         std::vector<RenderVertex> vertices;  // triangles
         TextureId texture = 0;               // 0: plain colour
         UvRect uv;
-        Color color;                         // the fill, or the texture's tint
-        std::optional<Rect> clip;            // the intersection of the pushed clips; none without any
+        Color color;               // the fill, or the texture's tint
+        std::optional<Rect> clip;  // the intersection of the pushed clips; none without any
         // Whether the point (screen pixels) is inside what this call covers, clip included.
         bool covers(Vec2 p) const;
     };
@@ -39,8 +39,8 @@ public:
     struct Texture {
         enum class Source { Picture, Text, Pixels };
         Source source = Source::Picture;
-        std::string name;  // the picture's file, or the text
-        TextStyle style;   // text
+        std::string name;                              // the picture's file, or the text
+        TextStyle style;                               // text
         TextureFilter filter = TextureFilter::Linear;  // pixels
         int width = 0, height = 0;
         std::vector<uint8_t> rgba;  // pixels: what the texture holds now
@@ -100,7 +100,7 @@ private:
     int clipsLeftOpen_ = 0;
     int pictureRequests_ = 0;
     std::vector<DrawCall> calls_;
-    std::vector<Rect> clips_;  // each the intersection with the one before
+    std::vector<Rect> clips_;        // each the intersection with the one before
     std::vector<Texture> textures_;  // TextureId - 1
     std::map<std::tuple<std::string, int, int>, TextureId> pictures_;
     std::map<std::string, TextureId> texts_;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/render/render_backend.h"
 #include "platform/render/raw_image_draw.h"
+#include "platform/render/render_backend.h"
 #include "platform/ui/draw_list.h"
 
 namespace engine {

@@ -35,7 +35,8 @@ static void collect(const GameObject& o, std::vector<SpriteRenderer*>& out) {
 void collectSprites(Engine& engine, std::vector<SpriteRenderer*>& out) {
     out.clear();
     for (auto& r : engine.roots()) collect(*r, out);
-    std::stable_sort(out.begin(), out.end(), [](const SpriteRenderer* x, const SpriteRenderer* y) { return x->sortingOrder < y->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const SpriteRenderer* x, const SpriteRenderer* y) { return x->sortingOrder < y->sortingOrder; });
 }
 
 }  // namespace engine

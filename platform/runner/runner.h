@@ -21,15 +21,15 @@ using RegisterComponents = void (*)(ComponentRegistry&);
 // for them from here (Platform::makeStage, RunHooks).
 struct RunOptions {
     bool headless = false;
-    std::string scene;              // --scene NAME|INDEX; empty: build index 0
-    std::string scriptFile;         // --script FILE
-    std::optional<uint64_t> seed;   // --seed N; unset: 1 headless or under a script, fresh in a window
-    int fps = 60;                   // --fps N: headless frame rate (and the window's target)
-    std::string saveDir;            // --save-dir DIR; after start-up, the folder in use (empty: none)
-    std::optional<bool> network;    // --network on|off; unset: ask the machine
-    bool analyticsAvailable = true; // --analytics available|unavailable: the analytics client's readiness answer
-    std::optional<double> seconds;  // --seconds S: run that long, then quit
-    std::string dataDir;            // --data DIR, else $TATTOO_DATA, else the source tree's data/
+    std::string scene;               // --scene NAME|INDEX; empty: build index 0
+    std::string scriptFile;          // --script FILE
+    std::optional<uint64_t> seed;    // --seed N; unset: 1 headless or under a script, fresh in a window
+    int fps = 60;                    // --fps N: headless frame rate (and the window's target)
+    std::string saveDir;             // --save-dir DIR; after start-up, the folder in use (empty: none)
+    std::optional<bool> network;     // --network on|off; unset: ask the machine
+    bool analyticsAvailable = true;  // --analytics available|unavailable: the analytics client's readiness answer
+    std::optional<double> seconds;   // --seconds S: run that long, then quit
+    std::string dataDir;             // --data DIR, else $TATTOO_DATA, else the source tree's data/
     // --state MEMBER=VALUE (repeatable): the game's shared state before the first frame,
     // as a script's `state set` does.
     std::vector<std::pair<std::string, std::string>> state;
@@ -40,8 +40,8 @@ struct RunOptions {
     int width = 0;  // 0: the window's own choice
     int height = 0;
     std::string renderer = "auto";  // --renderer software|gl|auto: how a window is drawn
-    bool render = false;     // draw even when headless (off-screen), for screenshots
-    std::string screenshot;  // --screenshot FILE: taken at the end of the run
+    bool render = false;            // draw even when headless (off-screen), for screenshots
+    std::string screenshot;         // --screenshot FILE: taken at the end of the run
 };
 
 // A command line that cannot be used; the message says why.

@@ -40,7 +40,9 @@ public:
             return frame(nullptr);
         });
     }
-    std::optional<int> stepDriven(double realSeconds) { return driven([&] { return frame(nullptr, realSeconds); }); }
+    std::optional<int> stepDriven(double realSeconds) {
+        return driven([&] { return frame(nullptr, realSeconds); });
+    }
 
 private:
     template <class F>
@@ -107,7 +109,8 @@ private:
         e_.log().flush();  // what the run logged comes before why it stopped
         if (o.kind == Outcome::Kind::Failed) {
             if (o.command)
-                std::fprintf(cfg_.err, "%s:%d: %s: %s\n", script_->file.c_str(), o.command->line, o.command->source.c_str(), o.message.c_str());
+                std::fprintf(cfg_.err, "%s:%d: %s: %s\n", script_->file.c_str(), o.command->line, o.command->source.c_str(),
+                             o.message.c_str());
             else
                 std::fprintf(cfg_.err, "tattoo-studio: %s\n", o.message.c_str());
             std::fflush(cfg_.err);
@@ -122,8 +125,8 @@ private:
         for (size_t i = pc_; i < count(); ++i)
             if (command(i).isExpectation()) {
                 const Command& c = command(i);
-                std::fprintf(cfg_.err, "%s:%d: %s: not checked: the run ended first (%s)\n", script_->file.c_str(), c.line, c.source.c_str(),
-                             o.message.c_str());
+                std::fprintf(cfg_.err, "%s:%d: %s: not checked: the run ended first (%s)\n", script_->file.c_str(), c.line,
+                             c.source.c_str(), o.message.c_str());
                 return kExitExpectationFailed;
             }
         return kExitOk;

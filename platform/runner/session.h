@@ -15,14 +15,14 @@ class StateRegistry;
 struct Script;
 
 struct SessionConfig {
-    int fps = 60;                   // frames per second of real time
-    std::optional<double> seconds;  // end the run after this much real time
-    std::string startScene;         // name or build index; empty: build index 0
-    bool loadStartScene = true;     // false: the caller has built the scene itself
-    bool paced = false;             // keep to the wall clock (a run nobody scripted)
-    bool measuredSteps = false;     // real steps from the wall clock (a window without a script)
-    bool strictSceneData = true;    // a scene load with problems during the run ends it (exit 2)
-    ScreenshotFn screenshot;        // null: no rendering
+    int fps = 60;                                      // frames per second of real time
+    std::optional<double> seconds;                     // end the run after this much real time
+    std::string startScene;                            // name or build index; empty: build index 0
+    bool loadStartScene = true;                        // false: the caller has built the scene itself
+    bool paced = false;                                // keep to the wall clock (a run nobody scripted)
+    bool measuredSteps = false;                        // real steps from the wall clock (a window without a script)
+    bool strictSceneData = true;                       // a scene load with problems during the run ends it (exit 2)
+    ScreenshotFn screenshot;                           // null: no rendering
     const StateRegistry* state = nullptr;              // null: the game has no shared state
     std::FILE* out = stdout;                           // dump
     std::FILE* err = stderr;                           // why a run ended badly

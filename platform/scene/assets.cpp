@@ -1,14 +1,14 @@
 #include "platform/scene/assets.h"
-#include "platform/scene/svg_length.h"
 
 #include <charconv>
 #include <cstring>
-#include <limits>
 #include <fstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/read_file.h"
+#include "platform/scene/svg_length.h"
 
 namespace engine {
 
@@ -101,8 +101,8 @@ void readPictureSize(const std::string& path, int& width, int& height) {
     std::string head = readHead(path, 4096);
     if (head.size() >= 24 && std::memcmp(head.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
         auto be32 = [&](size_t at) {
-            return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
-                   (uint32_t(uint8_t(head[at + 2])) << 8) | uint32_t(uint8_t(head[at + 3]));
+            return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) | (uint32_t(uint8_t(head[at + 2])) << 8) |
+                   uint32_t(uint8_t(head[at + 3]));
         };
         width = int(be32(16));
         height = int(be32(20));
@@ -127,13 +127,13 @@ std::shared_ptr<Sprite> Sprite::load(const std::string& file, AssetCache& cache,
     readPictureSize(s->fullPath, s->width, s->height);
     if (settings.is_object()) {
         if (settings.contains("ppu")) {
-            if (!settings["ppu"].is_number() || settings["ppu"].get<float>() <= 0) throw AssetError(file + ": ppu must be a positive number");
+            if (!settings["ppu"].is_number() || settings["ppu"].get<float>() <= 0)
+                throw AssetError(file + ": ppu must be a positive number");
             s->pixelsPerUnit = settings["ppu"].get<float>();
         }
         if (settings.contains("pivot")) {
             auto& p = settings["pivot"];
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-                throw AssetError(file + ": pivot must be [x, y]");
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) throw AssetError(file + ": pivot must be [x, y]");
             s->pivot = {p[0].get<float>(), p[1].get<float>()};
         }
     }

@@ -50,7 +50,7 @@ public:
 // A picture. Its native size is the file's own pixel size (SVG width and
 // height attributes, PNG header); drawing back ends load the pixels themselves.
 struct Sprite {
-    std::string file;      // relative to the data folder
+    std::string file;  // relative to the data folder
     std::string fullPath;
     int width = 0, height = 0;
     float pixelsPerUnit = 100;

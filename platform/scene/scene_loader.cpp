@@ -5,12 +5,13 @@
 #include <functional>
 #include <map>
 #include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/operation_args.h"
-#include "platform/scene/scene_manager.h"
 #include "platform/core/read_file.h"
+#include "platform/scene/scene_manager.h"
 
 // Reads scene files, and the prefab files their objects instance, into a
 // detached object tree. docs/scenes.md is the format; the notes here are about
@@ -22,7 +23,8 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kObjectKeys[] = {"name", "tag", "active", "survive", "position", "rotation", "scale", "rect", "components", "children", "comment"};
+const char* const kObjectKeys[] = {"name",  "tag",  "active",     "survive",  "position", "rotation",
+                                   "scale", "rect", "components", "children", "comment"};
 const char* const kRectKeys[] = {"anchorMin", "anchorMax", "anchor", "pivot", "size", "safeArea"};
 
 template <size_t N>
@@ -128,7 +130,8 @@ public:
     // "." and "./A/B" start at the instance whose text is being read; other paths
     // start at the scene root: the new scene first, then objects that survived the previous one.
     GameObject* findObject(const std::string& path) override {
-        if (path == "." || path.rfind("./", 0) == 0) return dot_ ? dot_->findDescendant(std::string_view(path).substr(path.size() > 1 ? 2 : 1)) : nullptr;
+        if (path == "." || path.rfind("./", 0) == 0)
+            return dot_ ? dot_->findDescendant(std::string_view(path).substr(path.size() > 1 ? 2 : 1)) : nullptr;
         if (path.empty()) return nullptr;
         size_t slash = path.find('/');
         std::string first = path.substr(0, slash);
@@ -166,7 +169,9 @@ public:
         if (found != prefabs_.end()) return *found->second;
         // A name below prefabs/ and nothing else: no way up, no absolute path, no byte that would cut the file name short.
         bool ok = !name.empty() && name.front() != '/' && name.find("..") == std::string::npos &&
-                  std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("_-/. ").find(c) != std::string_view::npos; });
+                  std::all_of(name.begin(), name.end(), [](char c) {
+                      return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("_-/. ").find(c) != std::string_view::npos;
+                  });
         if (!ok) fail(where, json(name).dump() + " is not a prefab name (a file under prefabs/, without .json)");
         std::string file = "prefabs/" + name + ".json";
         std::string text;
@@ -175,7 +180,8 @@ public:
             fail(where, file + " is larger than a prefab file may be (" + std::to_string(kMaxSceneFileBytes >> 20) + " MB)");
         if (r != FileRead::Ok) {
             std::string near = closestName(name, prefabNames());
-            fail(where, "no prefab " + inQuotes(name) + " (" + file + " cannot be opened)" + (near.empty() ? "" : "; did you mean " + inQuotes(near) + "?"));
+            fail(where, "no prefab " + inQuotes(name) + " (" + file + " cannot be opened)" +
+                            (near.empty() ? "" : "; did you mean " + inQuotes(near) + "?"));
         }
         auto loaded = std::make_unique<PrefabFile>();
         loaded->text = parseSceneText(text, instanced.text());
@@ -219,7 +225,7 @@ struct Source {
     const json* value = nullptr;
     const Origin* origin = nullptr;
     GameObject* dot = nullptr;
-    const Where* where = nullptr;       // either a place in the tree being walked...
+    const Where* where = nullptr;          // either a place in the tree being walked...
     const std::string* spelled = nullptr;  // ...or one spelled out in advance (a "set" entry)
     std::string place() const { return spelled ? *spelled : where->str(); }
 };
@@ -318,7 +324,8 @@ public:
                     ctx_.report(keyPlaces.back().str(), unknownName("object key", key, names));
                     continue;
                 }
-                if (key == "components" || key == "children" || key == "prefab" || key == "set" || key == "comment" || key == "rect") continue;
+                if (key == "components" || key == "children" || key == "prefab" || key == "set" || key == "comment" || key == "rect")
+                    continue;
                 keyPlaces.push_back(l->where->member(key));
                 keys[key] = {&value, l->origin, nullptr, &keyPlaces.back()};
             }
@@ -344,7 +351,8 @@ public:
         const size_t none = std::string::npos;
         std::deque<List> componentLists, childLists;
         for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
-            if (l->j->contains("components")) componentLists.push_back({&(*l->j)["components"], l->origin, none, l->where->member("components")});
+            if (l->j->contains("components"))
+                componentLists.push_back({&(*l->j)["components"], l->origin, none, l->where->member("components")});
             if (l->j->contains("children")) childLists.push_back({&(*l->j)["children"], l->origin, none, l->where->member("children")});
         }
         for (size_t s = scopes_.size(); s-- > 0;) {
@@ -552,8 +560,10 @@ private:
             ctx_.readingFrom(scope.origin, nullptr);
             if (!o.objectFound) {
                 std::vector<std::string_view> names(scope.seen.begin(), scope.seen.end());
-                ctx_.report(o.where, "no object " + inQuotes(o.object) + " in prefab " + inQuotes(scope.prefab) +
-                                         (closestName(o.object, names).empty() ? "" : "; did you mean " + inQuotes(closestName(o.object, names)) + "?"));
+                ctx_.report(
+                    o.where,
+                    "no object " + inQuotes(o.object) + " in prefab " + inQuotes(scope.prefab) +
+                        (closestName(o.object, names).empty() ? "" : "; did you mean " + inQuotes(closestName(o.object, names)) + "?"));
             } else {
                 std::string which = o.type + (o.index ? "#" + std::to_string(o.index) : "");
                 ctx_.report(o.where, inQuotes(o.object.empty() ? scope.prefab : o.object) + " has no " + which + " component");
@@ -567,7 +577,8 @@ private:
         return names;
     }
 
-    void readRect(GameObject& o, const std::vector<Layer>& layers, const std::vector<std::pair<std::string, Source>>& set, GameObject* dot) {
+    void readRect(GameObject& o, const std::vector<Layer>& layers, const std::vector<std::pair<std::string, Source>>& set,
+                  GameObject* dot) {
         bool any = !set.empty();
         RectTransform rt;
         auto readKey = [&](const json& value, const std::string& key, const std::string& place) {
@@ -602,7 +613,8 @@ private:
             const Source& src = entry.second;  // named, not a structured binding: clang 14 cannot capture those
             ctx_.readingFrom(src.origin, dot);
             if (key == "rect")
-                readRectObject(*src.value, [&from = src](const std::string& k) { return from.place() + "." + k; }, src.place());
+                readRectObject(
+                    *src.value, [&from = src](const std::string& k) { return from.place() + "." + k; }, src.place());
             else
                 readKey(*src.value, key.substr(5), src.place());
         }
@@ -700,7 +712,8 @@ WrittenArg writtenArg(const json& arg) {
 void readBinding(const json& b, SceneContext& ctx, const std::string& where) {
     if (!b.is_object()) ctx.fail(where, "expected a binding object");
     for (const char* key : {"from", "event", "to", "call"})
-        if (!b.contains(key) || !b[key].is_string()) ctx.fail(where + "." + key, "every binding has \"from\", \"event\", \"to\" and \"call\" strings");
+        if (!b.contains(key) || !b[key].is_string())
+            ctx.fail(where + "." + key, "every binding has \"from\", \"event\", \"to\" and \"call\" strings");
     for (auto& [key, value] : b.items())
         if (key != "from" && key != "event" && key != "to" && key != "call" && key != "arg" && key != "comment")
             ctx.report(where + "." + key, unknownName("binding key", key, {"from", "event", "to", "call", "arg", "comment"}));

@@ -66,8 +66,8 @@ private:
 
 // Builds objects from a scene description without attaching them; used by
 // SceneManager and by tests that want a subtree. Throws SceneError.
-std::vector<std::unique_ptr<GameObject>> instantiateScene(Engine& engine, const nlohmann::json& scene,
-                                                          const std::string& fileName, SceneLoadReport& report);
+std::vector<std::unique_ptr<GameObject>> instantiateScene(Engine& engine, const nlohmann::json& scene, const std::string& fileName,
+                                                          SceneLoadReport& report);
 
 // Parses JSON text, turning syntax errors into SceneError with line and column.
 nlohmann::json parseSceneText(const std::string& text, const std::string& fileName);

@@ -1,6 +1,5 @@
 #include "platform/script/ad_commands.h"
 
-
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -38,7 +37,9 @@ AdCommands::AdCommands(Engine& engine) : e_(engine) {
     eventCursor_ = eventBase_ = eventLines().size();
 }
 
-std::vector<std::string> AdCommands::adLines() const { return recordLines(e_.services().ads->recordFile(), e_.services().ads->requestLines()); }
+std::vector<std::string> AdCommands::adLines() const {
+    return recordLines(e_.services().ads->recordFile(), e_.services().ads->requestLines());
+}
 
 std::vector<std::string> AdCommands::eventLines() const {
     return recordLines(e_.services().analytics->recordFile(), e_.services().analytics->eventLines());
@@ -77,8 +78,9 @@ std::string AdCommands::run(const Command& c) {
         case K::AdsClose: return ads.closeFullScreen() ? std::string() : "no full-screen ad is on screen";
         case K::AdsWatch:
             if (ads.watchToEnd()) return {};
-            return ads.fullScreenAd() ? std::string("the ad on screen is an ") + adFormatName(ads.fullScreenAd()->format()) + ", not a rewarded one"
-                                      : std::string("no rewarded video is on screen");
+            return ads.fullScreenAd()
+                       ? std::string("the ad on screen is an ") + adFormatName(ads.fullScreenAd()->format()) + ", not a rewarded one"
+                       : std::string("no rewarded video is on screen");
         case K::AdsOpen:
             if (ads.openFullScreen()) return {};
             return ads.fullScreenAd() ? std::string("the ") + adFormatName(ads.fullScreenAd()->format()) + " on screen has no card to open"

@@ -48,9 +48,9 @@ Step loadSceneNow(Engine& e, const std::string& which, const Command* blame, boo
 
 Step checkSceneData(const SceneLoadReport& report, const Command* blame) {
     if (report.problems.empty()) return std::nullopt;
-    return Outcome::failed(kExitBadInput, blame,
-                           report.file + " has " + std::to_string(report.problems.size()) + " scene-data problem(s); the first: " +
-                               report.problems.front());
+    return Outcome::failed(
+        kExitBadInput, blame,
+        report.file + " has " + std::to_string(report.problems.size()) + " scene-data problem(s); the first: " + report.problems.front());
 }
 
 ScriptPlayer::ScriptPlayer(Engine& engine, const Script& script, const StateRegistry& state, FrameClock& clock, ScreenshotFn screenshot,
@@ -64,7 +64,8 @@ Step ScriptPlayer::check() const {
             case K::StateSet:
             case K::ExpectState:
                 if (!state_.find(c.name))
-                    return Outcome::failed(kExitBadInput, &c, "no shared-state member \"" + c.name + "\" (known: " + joined(state_.names()) + ")");
+                    return Outcome::failed(kExitBadInput, &c,
+                                           "no shared-state member \"" + c.name + "\" (known: " + joined(state_.names()) + ")");
                 break;
             case K::Screenshot:
                 if (!screenshot_) return Outcome::failed(kExitBadInput, &c, "screenshot needs --render or a window");
@@ -84,8 +85,9 @@ Step ScriptPlayer::call(const Command& c) {
     const MemberRef& ref = c.operation;
     Component* target = findComponent(*o, ref.type, ref.index);
     if (!target)
-        return Outcome::failed(kExitBadInput, &c,
-                               "\"" + o->path() + "\" has no " + ref.type + " component" + (ref.index ? " #" + std::to_string(ref.index) : ""));
+        return Outcome::failed(
+            kExitBadInput, &c,
+            "\"" + o->path() + "\" has no " + ref.type + " component" + (ref.index ? " #" + std::to_string(ref.index) : ""));
     const OperationInfo* op = target->typeInfo()->findOperation(ref.member);
     if (!op) {
         std::vector<std::string> known;
@@ -94,8 +96,9 @@ Step ScriptPlayer::call(const Command& c) {
     }
     Arg arg;
     std::string why;
-    if (!bindArg(op->arg, c.arg, kScriptArgSyntax, ref.type + "." + ref.member, [&](const std::string& path) { return e_.find(path); }, arg,
-                 why))
+    if (!bindArg(
+            op->arg, c.arg, kScriptArgSyntax, ref.type + "." + ref.member, [&](const std::string& path) { return e_.find(path); }, arg,
+            why))
         return Outcome::failed(kExitBadInput, &c, why);
     // A failure inside the operation is the game's own: logged, and the run goes on.
     e_.callOperation(*target, op->name, arg);
@@ -153,16 +156,12 @@ Step ScriptPlayer::exec(const Command& c) {
                 e_.log().flush();
             }
             break;
-        case K::StateSet:
-            try {
-                state_.find(c.name)->set(c.value);
+        case K::StateSet: try { state_.find(c.name)->set(c.value);
             } catch (const std::exception& ex) {
                 return Outcome::failed(kExitBadInput, &c, ex.what());
             }
             break;
-        case K::Load:
-            loadedScene_ = true;
-            return loadSceneNow(e_, c.name, &c, false);
+        case K::Load: loadedScene_ = true; return loadSceneNow(e_, c.name, &c, false);
         case K::Wait: return frames(std::llround(c.number * clock_.fps()));
         case K::Frames: return frames(c.integer);
         case K::TimeScale: e_.time().setTimeScale(float(c.number)); break;

@@ -413,7 +413,8 @@ bool Command::needsScene() const {
 
 bool Command::isExpectation() const {
     return kind == K::ExpectLog || kind == K::ExpectActive || kind == K::ExpectPref || kind == K::ExpectState || kind == K::ExpectScene ||
-           kind == K::ExpectAdRequest || kind == K::ExpectAdRequests || kind == K::ExpectAd || kind == K::ExpectBanners || kind == K::ExpectEvent || kind == K::ExpectEvents;
+           kind == K::ExpectAdRequest || kind == K::ExpectAdRequests || kind == K::ExpectAd || kind == K::ExpectBanners ||
+           kind == K::ExpectEvent || kind == K::ExpectEvents;
 }
 
 Script parseScript(std::string_view text, const std::string& fileName) {

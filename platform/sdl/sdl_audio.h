@@ -68,7 +68,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Sound>> sounds_;
     std::vector<Sound*> queue_;  // waiting for conversion
     size_t converting_ = 0;
-    std::vector<Pending> pending_;  // voices of sounds not converted yet
+    std::vector<Pending> pending_;   // voices of sounds not converted yet
     std::vector<int> channelVoice_;  // the voice each channel plays, -1 none
     int nextVoice_ = 0;
     bool quit_ = false;

@@ -86,7 +86,9 @@ SdlEventTranslator::Action SdlEventTranslator::translate(const SDL_Event& e, Inp
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return Action::None;
             int pointer = pointerOfFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (pointer < 0) return Action::None;  // a finger that landed before we looked
-            PointerAction action = e.type == SDL_FINGERDOWN ? PointerAction::Down : e.type == SDL_FINGERUP ? PointerAction::Up : PointerAction::Move;
+            PointerAction action = e.type == SDL_FINGERDOWN ? PointerAction::Down
+                                   : e.type == SDL_FINGERUP ? PointerAction::Up
+                                                            : PointerAction::Move;
             queue.push(PointerInput{action, fromTouchPoint(e.tfinger.x, e.tfinger.y), pointer, true});
             if (e.type == SDL_FINGERUP) releaseFinger(e.tfinger.fingerId);
             return Action::None;

@@ -464,7 +464,8 @@ bool SdlRenderer::visibleParts(const SDL_Rect& bounds) {
     bool split = false;
     // The largest first: a panel inside a larger backdrop then cuts nothing more.
     coverOrder_.assign(covers_.begin(), covers_.end());
-    std::sort(coverOrder_.begin(), coverOrder_.end(), [](const SDL_Rect& a, const SDL_Rect& b) { return int64_t(a.w) * a.h > int64_t(b.w) * b.h; });
+    std::sort(coverOrder_.begin(), coverOrder_.end(),
+              [](const SDL_Rect& a, const SDL_Rect& b) { return int64_t(a.w) * a.h > int64_t(b.w) * b.h; });
     for (const SDL_Rect& cover : coverOrder_) {
         next_.clear();
         for (const SDL_Rect& r : scratch_) {
@@ -555,7 +556,8 @@ bool SdlRenderer::blendedFill(const Command& c, const SDL_Rect* clip) {
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch)) + r.x;
         for (int x = 0; x < r.w; ++x) {
             const uint32_t p = row[x];
-            const uint32_t pr = inva * ((p >> 16) & 0xff) / 255 + sr, pg = inva * ((p >> 8) & 0xff) / 255 + sg, pb = inva * (p & 0xff) / 255 + sb;
+            const uint32_t pr = inva * ((p >> 16) & 0xff) / 255 + sr, pg = inva * ((p >> 8) & 0xff) / 255 + sg,
+                           pb = inva * (p & 0xff) / 255 + sb;
             const uint32_t pa = alpha ? inva * (p >> 24) / 255 + a : 0;
             row[x] = pa << 24 | pr << 16 | pg << 8 | pb;
         }
@@ -1037,7 +1039,8 @@ TextureRef SdlRenderer::picture(const Sprite& sprite, Vec2 drawnSize) {
             if (!entry.pending) {
                 entry.pending = true;
                 const uint64_t key = keepOnDisk && rasterCache_ ? rasterCache_->fileKey(sprite.fullPath) : 0;
-                rasterWorker_->add({sprite.fullPath, svg, native, rw, rh, 2 * maxTextureSide_, scale, key ? rasterCache_.get() : nullptr, key});
+                rasterWorker_->add(
+                    {sprite.fullPath, svg, native, rw, rh, 2 * maxTextureSide_, scale, key ? rasterCache_.get() : nullptr, key});
             }
             if (const TextureRef* standIn = entry.rasters.nearest(scale, frame_)) return *standIn;
         }

@@ -235,7 +235,7 @@ private:
     std::vector<int> indices_;
     SDL_Texture* stretchTexture_ = nullptr;  // stretchedCopy's
     int stretchWidth_ = 0, stretchHeight_ = 0;
-    std::vector<SDL_Rect> covers_;  // flush's: what later opaque draws cover
+    std::vector<SDL_Rect> covers_;      // flush's: what later opaque draws cover
     std::vector<SDL_Rect> coverOrder_;  // visibleParts': covers_, the largest first
     std::vector<char> keep_;
     std::vector<SDL_Rect> pieces_, scratch_, next_;

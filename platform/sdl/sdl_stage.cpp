@@ -36,8 +36,8 @@ public:
         info_.fullScreen = fullScreen;
         if ((width != info_.width || height != info_.height) && !told_) {
             told_ = true;
-            log_.write("screen: offscreen drawing stays " + std::to_string(info_.width) + "x" + std::to_string(info_.height) + " (asked for " +
-                       std::to_string(width) + "x" + std::to_string(height) + ")");
+            log_.write("screen: offscreen drawing stays " + std::to_string(info_.width) + "x" + std::to_string(info_.height) +
+                       " (asked for " + std::to_string(width) + "x" + std::to_string(height) + ")");
         }
     }
 
@@ -123,7 +123,8 @@ std::unique_ptr<SdlStage> SdlStage::create(Engine& engine, const DisplayOptions&
         return nullptr;
     };
     if (!usableSize(o.width, o.height))
-        return fail("window size " + std::to_string(o.width) + "x" + std::to_string(o.height) + " is not between 1 and " + std::to_string(kMaxSide));
+        return fail("window size " + std::to_string(o.width) + "x" + std::to_string(o.height) + " is not between 1 and " +
+                    std::to_string(kMaxSide));
 
     if (!o.window) {
         std::string why;
@@ -180,20 +181,22 @@ std::unique_ptr<SdlStage> SdlStage::create(Engine& engine, const DisplayOptions&
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     ScreenInfo s = engine.services().screen->info();
-    engine.log().write("window " + std::to_string(s.width) + "x" + std::to_string(s.height) + " pixels" + (s.fullScreen ? ", full screen" : "") +
-                       ", drawn with " + (info.name ? info.name : "?"));
+    engine.log().write("window " + std::to_string(s.width) + "x" + std::to_string(s.height) + " pixels" +
+                       (s.fullScreen ? ", full screen" : "") + ", drawn with " + (info.name ? info.name : "?"));
     return stage;
 }
 
 bool machineHasGpu() {
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator("/dev/dri", ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    for (auto it = std::filesystem::directory_iterator("/dev/dri", ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
         if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
     return false;
 }
 
 SdlStage::SdlStage(Engine& engine, std::unique_ptr<SdlRenderer> renderer, SDL_Window* window, const DisplayOptions& options)
-    : engine_(engine), renderer_(std::move(renderer)), window_(window), windowState_(std::make_shared<WindowState>()), drawer_(std::make_unique<SceneDrawer>(*renderer_)), options_(options) {
+    : engine_(engine), renderer_(std::move(renderer)), window_(window), windowState_(std::make_shared<WindowState>()),
+      drawer_(std::make_unique<SceneDrawer>(*renderer_)), options_(options) {
     windowState_->window = window;
     windowState_->renderer = renderer_->sdlRenderer();
     windowState_->log = &engine.log();
@@ -242,7 +245,8 @@ void SdlStage::dispatchInput(Engine& engine) {
     InputQueue& queue = engine.services().input ? *engine.services().input : spare;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) updateSizes();
+        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+            updateSizes();
         switch (events_.translate(e, queue)) {
             case SdlEventTranslator::Action::Quit: engine.requestQuit(); break;
             case SdlEventTranslator::Action::Pause: engine.setApplicationPaused(true); break;
@@ -275,7 +279,9 @@ void SdlStage::writeRequestedScreenshot() {
         engine_.log().error("screenshot " + file + " failed: " + why);
 }
 
-bool SdlStage::screenshot(Engine& engine, const std::string& file, std::string& why) { return drawScreenshot(engine, *drawer_, *renderer_, file, why); }
+bool SdlStage::screenshot(Engine& engine, const std::string& file, std::string& why) {
+    return drawScreenshot(engine, *drawer_, *renderer_, file, why);
+}
 
 std::string nextScreenshotPath(const std::string& folder) {
     namespace fs = std::filesystem;
@@ -285,7 +291,8 @@ std::string nextScreenshotPath(const std::string& folder) {
         std::string name = it->path().filename().string();
         if (name.rfind("screenshot-", 0) != 0 || name.size() <= 15 || name.compare(name.size() - 4, 4, ".png") != 0) continue;
         std::string digits = name.substr(11, name.size() - 15);
-        if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
         highest = std::max(highest, std::strtol(digits.c_str(), nullptr, 10));
     }
     return (fs::path(folder) / ("screenshot-" + std::to_string(highest + 1) + ".png")).string();

@@ -27,9 +27,9 @@ struct DisplayOptions {
     int height = 720;
     bool fullscreen = false;
     RendererChoice renderer = RendererChoice::Automatic;
-    bool sound = true;            // open the sound device (windows only)
-    std::string screenshotFolder; // where F12 writes; empty: the working folder
-    std::string rasterCacheFolder; // picture rasters kept between runs (RasterDiskCache); empty: none
+    bool sound = true;              // open the sound device (windows only)
+    std::string screenshotFolder;   // where F12 writes; empty: the working folder
+    std::string rasterCacheFolder;  // picture rasters kept between runs (RasterDiskCache); empty: none
     std::string title = "Tattoo Studio";
 };
 
@@ -72,7 +72,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     SDL_Window* window_ = nullptr;
     std::shared_ptr<WindowState> windowState_;  // shared with the Screen, which may outlive us
-    std::unique_ptr<SceneDrawer> drawer_;  // holds renderer textures: goes first
+    std::unique_ptr<SceneDrawer> drawer_;       // holds renderer textures: goes first
     SdlEventTranslator events_;
     DisplayOptions options_;
     bool screenshotWanted_ = false;

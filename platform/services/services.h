@@ -99,12 +99,13 @@ struct Services {
     std::unique_ptr<NetworkCheck> network = std::make_unique<FixedNetworkCheck>(true);
     std::unique_ptr<LinkOpener> links = std::make_unique<RecordingLinkOpener>();
     std::unique_ptr<Screen> screen = std::make_unique<Screen>();
-    bool backKeyDown = false;  // the back key (Escape) went down this frame
+    bool backKeyDown = false;                                            // the back key (Escape) went down this frame
     std::unique_ptr<InputQueue> input = std::make_unique<InputQueue>();  // scripted and bot input for the next frame
     // The calendar: seconds since 1970 UTC, for the date kept with the player's
     // work. Game time never comes from here; tests set a fixed one.
     std::function<std::int64_t()> utcSeconds = [] { return std::int64_t(std::time(nullptr)); };
-    std::unique_ptr<image::PictureRaster> pictures = std::make_unique<image::PictureRaster>();  // art as pixels, for pictures made on the CPU
+    std::unique_ptr<image::PictureRaster> pictures =
+        std::make_unique<image::PictureRaster>();                                            // art as pixels, for pictures made on the CPU
     std::shared_ptr<const image::PngCodec> png = std::make_shared<image::StoredPngCodec>();  // the platform's PNG codec
     // The offline house-ad network and the analytics client (made by the engine, which they need).
     std::shared_ptr<AdNetwork> ads;

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <system_error>
 
-
 namespace engine {
 
 namespace fs = std::filesystem;

@@ -82,7 +82,8 @@ void Scheduler::runTurn(Engine& engine, double gameTime) {
 
 void Scheduler::compact() {
     // Only when something finished: a turn with nothing due stays a plain scan.
-    if (needsCompact_) steps_.erase(std::remove_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.cancelled || !s.target; }), steps_.end());
+    if (needsCompact_)
+        steps_.erase(std::remove_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.cancelled || !s.target; }), steps_.end());
     needsCompact_ = false;
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& r) { return !r.handle; }), routines_.end());
 }

@@ -73,7 +73,10 @@ public:
 
     static void describe(Describe<Toggle>& d) {
         describeSelectable(d);
-        d.field("isOn", &Toggle::isOn).field("graphic", &Toggle::graphic).event("onValueChanged", &Toggle::onValueChanged).operation("SetIsOn", &Toggle::setIsOn);
+        d.field("isOn", &Toggle::isOn)
+            .field("graphic", &Toggle::graphic)
+            .event("onValueChanged", &Toggle::onValueChanged)
+            .operation("SetIsOn", &Toggle::setIsOn);
     }
 
 protected:
@@ -147,9 +150,7 @@ public:
     bool clampToViewport = true;
 
     bool wantsPointerEvents() const override { return true; }
-    bool handlesPointerEvent(PointerEventKind kind) const override {
-        return kind == PointerEventKind::Drag && (horizontal || vertical);
-    }
+    bool handlesPointerEvent(PointerEventKind kind) const override { return kind == PointerEventKind::Drag && (horizontal || vertical); }
     void onBeginDrag(PointerEvent& e) override;
     void onDrag(PointerEvent& e) override;
     // The viewport object: viewport, or this object when it is empty.

@@ -33,7 +33,8 @@ void UiDrawList::rebuild(Engine& engine) {
     for (auto& r : engine.roots()) findCanvases(*r, canvases_);
     // Few canvases; an insertion sort keeps hierarchy order among equal orders.
     for (size_t i = 1; i < canvases_.size(); ++i)
-        for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j) std::swap(canvases_[j - 1], canvases_[j]);
+        for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
+            std::swap(canvases_[j - 1], canvases_[j]);
 
     for (const Canvas* canvas : canvases_) {
         auto layout = layoutCanvas(*canvas);
@@ -84,7 +85,8 @@ bool UiDrawList::visibleAt(int clip, Vec2 screen) const {
 Graphic* UiDrawList::raycast(Vec2 screen) const {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it)
         if (it->graphic->raycastTarget && visibleAt(it->clip, screen))
-            if (std::optional<Vec2> local = it->placement.toLocal(screen); local && it->graphic->hits(it->placement.rect, *local)) return it->graphic;
+            if (std::optional<Vec2> local = it->placement.toLocal(screen); local && it->graphic->hits(it->placement.rect, *local))
+                return it->graphic;
     return nullptr;
 }
 

@@ -22,7 +22,8 @@ public:
     // Whether a pointer at this point of the rectangle's own units hits it.
     bool hits(const Rect& rect, Vec2 local) const {
         const float growX = std::max(0.f, minimumHit.x - rect.width) / 2, growY = std::max(0.f, minimumHit.y - rect.height) / 2;
-        return local.x >= rect.x - growX && local.x <= rect.x + rect.width + growX && local.y >= rect.y - growY && local.y <= rect.y + rect.height + growY;
+        return local.x >= rect.x - growX && local.x <= rect.x + rect.width + growX && local.y >= rect.y - growY &&
+               local.y <= rect.y + rect.height + growY;
     }
 
 protected:
@@ -61,7 +62,17 @@ public:
     }
 };
 
-enum class TextAlign : int32_t { UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign : int32_t {
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // A text label drawn with a DejaVu font. Rich-text links are written
 // <link="name">shown text</link>.
@@ -82,8 +93,13 @@ public:
 
     static void describe(Describe<Text>& d) {
         describeGraphic(d);
-        d.field("text", &Text::text).field("fontSize", &Text::fontSize).field("font", &Text::font).field("alignment", &Text::alignment).field("wrap", &Text::wrap)
-            .field("outlineColor", &Text::outlineColor).field("outlineWidth", &Text::outlineWidth);
+        d.field("text", &Text::text)
+            .field("fontSize", &Text::fontSize)
+            .field("font", &Text::font)
+            .field("alignment", &Text::alignment)
+            .field("wrap", &Text::wrap)
+            .field("outlineColor", &Text::outlineColor)
+            .field("outlineWidth", &Text::outlineWidth);
     }
 };
 

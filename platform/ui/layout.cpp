@@ -10,8 +10,8 @@
 namespace engine {
 
 Affine2 Affine2::operator*(const Affine2& in) const {
-    return {a * in.a + c * in.b, b * in.a + d * in.b, a * in.c + c * in.d, b * in.c + d * in.d, a * in.tx + c * in.ty + tx,
-            b * in.tx + d * in.ty + ty};
+    return {a * in.a + c * in.b, b * in.a + d * in.b,        a * in.c + c * in.d,
+            b * in.c + d * in.d, a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
 }
 
 std::optional<Affine2> Affine2::inverse() const {

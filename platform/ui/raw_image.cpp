@@ -1,10 +1,10 @@
 #include "platform/ui/raw_image.h"
 
-#include "platform/ui/layout.h"
-
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+
+#include "platform/ui/layout.h"
 
 namespace engine {
 

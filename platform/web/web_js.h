@@ -35,7 +35,8 @@ int web_rasterise_picture(const char* path, int width, int height, uint8_t* rgba
 int web_take_events(float* out, int maxRecords);
 
 // The screen.
-void web_screen_info(int* out10);  // width, height, display width, display height, full screen, 0, safe-area insets left, top, right, bottom
+void web_screen_info(
+    int* out10);  // width, height, display width, display height, full screen, 0, safe-area insets left, top, right, bottom
 void web_set_full_screen(int on);
 void web_keep_awake(int on);
 

@@ -41,7 +41,9 @@ private:
 }  // namespace
 
 // There is no save folder to hold a file: the store is the page's.
-std::unique_ptr<Prefs> WebPlatform::openStore(const std::string&, Log& log) { return std::make_unique<WebStoragePrefs>(kWebStoreKey, &log); }
+std::unique_ptr<Prefs> WebPlatform::openStore(const std::string&, Log& log) {
+    return std::make_unique<WebStoragePrefs>(kWebStoreKey, &log);
+}
 
 std::unique_ptr<NetworkCheck> WebPlatform::networkCheck() { return std::make_unique<BrowserNetworkCheck>(); }
 

@@ -36,7 +36,8 @@ public:
         // The page's safe-area insets (CSS env(safe-area-inset-*): a notch, a home bar), left, top, right, bottom.
         const int left = v[6], top = v[7], right = v[8], bottom = v[9];
         if (left > 0 || top > 0 || right > 0 || bottom > 0)
-            s.safeArea = {float(left), float(bottom), float(std::max(1, s.width - left - right)), float(std::max(1, s.height - top - bottom))};
+            s.safeArea = {float(left), float(bottom), float(std::max(1, s.width - left - right)),
+                          float(std::max(1, s.height - top - bottom))};
         return s;
     }
     void setFullScreen(bool fullScreen) override { web_set_full_screen(fullScreen); }
@@ -152,6 +153,8 @@ void WebStage::draw(Engine& engine) {
     renderer_->endFrame();
 }
 
-bool WebStage::screenshot(Engine& engine, const std::string& file, std::string& why) { return drawScreenshot(engine, *drawer_, *renderer_, file, why); }
+bool WebStage::screenshot(Engine& engine, const std::string& file, std::string& why) {
+    return drawScreenshot(engine, *drawer_, *renderer_, file, why);
+}
 
 }  // namespace engine

@@ -92,7 +92,8 @@ WebStoragePrefs::WebStoragePrefs(std::string key, Log* log) : key_(std::move(key
 
 bool WebStoragePrefs::flush() {
     if (!writable_) {
-        report("the settings are not stored: what the browser holds could not be read nor kept aside; they last only while the page is open");
+        report(
+            "the settings are not stored: what the browser holds could not be read nor kept aside; they last only while the page is open");
         return false;
     }
     // Only what changed since the last flush goes over what is stored now.

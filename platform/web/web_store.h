@@ -39,7 +39,7 @@ private:
     std::string key_;
     Log* log_;
     std::string keptAside_;
-    bool writable_ = true;  // false when what is stored could be neither read nor kept aside
+    bool writable_ = true;                   // false when what is stored could be neither read nor kept aside
     std::map<std::string, int32_t> stored_;  // what the storage held after the last read or flush
 };
 

@@ -1,9 +1,10 @@
 #include "ads/ads_manager_wrapper.h"
-#include "ads/ads_script.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
+#include "ads/ads_script.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scene_manager.h"
 #include "tests/ads/ads_fixture.h"
@@ -197,7 +198,7 @@ TEST_F(AdsManager, AnAppOpenShownOnResumeIsNotFollowedByAnotherWhenItCloses) {
     EXPECT_TRUE(ads->AdShown);
     frames(1);
     ASSERT_TRUE(e.applicationPaused()) << "the game is paused behind the ad";
-    seconds(1);  // the next app-open is ready
+    seconds(1);   // the next app-open is ready
     e.frame(31);  // the player looks at it for more than thirty seconds
     net.closeFullScreen();
     frames(2);
@@ -383,8 +384,8 @@ TEST_F(AdsManager, ASceneChangeTakesEveryBannerDownAndTheBannerAfterAnInterstiti
 
     struct Case {
         const char* name;
-        bool changeScene;      // the player leaves within the second after the close
-        bool laterWithout;     // a later interstitial asks for no banner
+        bool changeScene;   // the player leaves within the second after the close
+        bool laterWithout;  // a later interstitial asks for no banner
         bool bannerBack;
     };
     for (const Case c : {Case{"stays", false, false, true}, Case{"leaves", true, false, false}, Case{"another ad", false, true, false}}) {

@@ -1,6 +1,7 @@
 #include "ads/fb_analytics.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "ads/ads_manager_wrapper.h"

@@ -48,7 +48,7 @@ TEST_F(Helpers, RectangleOnTheRightHalfGivesThePaintingCameraThatHalf) {
     EXPECT_NEAR(cam.viewport.height, 1, 1e-6);
 
     auto corners = fit.GetScreenRect(area);
-    EXPECT_NEAR(corners[0].x, 540, 1e-3);  // lower left
+    EXPECT_NEAR(corners[0].x, 540, 1e-3);   // lower left
     EXPECT_NEAR(corners[2].y, 1920, 1e-3);  // upper right
 }
 

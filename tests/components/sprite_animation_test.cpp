@@ -1,7 +1,8 @@
+#include "components/sprite_animation.h"
+
 #include <gtest/gtest.h>
 
 #include "game/game_registry.h"
-#include "components/sprite_animation.h"
 #include "platform/core/engine.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/graphic.h"
@@ -230,8 +231,7 @@ TEST(SpriteAnimationRepeatIndex, WrapsIntoRange) {
         int32_t val, max, expected;
     };
     const Case cases[] = {
-        {-1, 5, 4}, {5, 5, 0}, {12, 5, 2}, {3, 0, 0}, {3, -2, 0}, {0, 1, 0}, {-11, 5, 4}, {4, 5, 4},
-        {INT32_MIN, 3, 1}, {INT32_MAX, 2, 1},
+        {-1, 5, 4}, {5, 5, 0}, {12, 5, 2}, {3, 0, 0}, {3, -2, 0}, {0, 1, 0}, {-11, 5, 4}, {4, 5, 4}, {INT32_MIN, 3, 1}, {INT32_MAX, 2, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SpriteAnimation::RepeatIndex(c.val, c.max), c.expected) << "RepeatIndex(" << c.val << ", " << c.max << ")";

@@ -1,8 +1,9 @@
+#include "gameplay/dialogue_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "game/game_registry.h"
 #include "gameplay/customer_lines.h"
-#include "gameplay/dialogue_manager.h"
 #include "gameplay/selected_level_customers.h"
 #include "platform/core/engine.h"
 #include "state/constants.h"
@@ -200,7 +201,8 @@ struct KindTalk : Talk {
         lines->talk = talk;
         speaker("Oskel", {{"welcome", Tuvio}, {"sit down", Tuvio}});
         speaker("Tuvio", {{"hello", Oskel}});
-        KindLines shy{"shy", {{"Oskel", {{Tuvio, "first time?"}, {Tuvio, "sit tight"}}}, {"Tuvio", {{Oskel, "yes..."}, {Oskel, "a bit scared"}}}}};
+        KindLines shy{"shy",
+                      {{"Oskel", {{Tuvio, "first time?"}, {Tuvio, "sit tight"}}}, {"Tuvio", {{Oskel, "yes..."}, {Oskel, "a bit scared"}}}}};
         KindLines regular{"regular", {{"Tuvio", {{Oskel, "the usual!"}}}}};
         lines->kinds = {shy, regular};
     }
@@ -235,11 +237,12 @@ TEST_P(KindTalkCases, EachKindSaysItsOwnLinesByTheDisplaysRules) {
     EXPECT_FALSE(ui->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, KindTalkCases,
-                         ::testing::Values(KindCase{0, {"first time?", "yes...", "sit tight", "a bit scared"}},  // then Oskel has nothing left
-                                           KindCase{1, {"welcome", "the usual!", "sit down"}},  // only the customer's lines are the kind's own
-                                           KindCase{2, {"welcome", "hello", "sit down"}},       // no entry: the display's own lines
-                                           KindCase{-1, {"welcome", "hello", "sit down"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KindTalkCases,
+    ::testing::Values(KindCase{0, {"first time?", "yes...", "sit tight", "a bit scared"}},  // then Oskel has nothing left
+                      KindCase{1, {"welcome", "the usual!", "sit down"}},                   // only the customer's lines are the kind's own
+                      KindCase{2, {"welcome", "hello", "sit down"}},                        // no entry: the display's own lines
+                      KindCase{-1, {"welcome", "hello", "sit down"}}));
 
 TEST_F(KindTalk, ShownAgainItGoesOnWithTheNextUnreadLine) {
     director->customerNumber = 0;
@@ -256,7 +259,8 @@ TEST_F(KindTalk, LinesForASpeakerWhoIsNotInTheConversationChangeNothing) {
     director->customerNumber = 0;
     showConversation();
     bool reported = false;
-    for (const auto& entry : e.log().recent()) reported = reported || (entry.level == engine::LogEntry::Level::Error && entry.text.find("\"Brannic\"") != std::string::npos);
+    for (const auto& entry : e.log().recent())
+        reported = reported || (entry.level == engine::LogEntry::Level::Error && entry.text.find("\"Brannic\"") != std::string::npos);
     EXPECT_TRUE(reported) << "the scene's mistake is named in the log";
     EXPECT_EQ(line(), "welcome") << "the display keeps its own lines";
 }

@@ -83,8 +83,9 @@ TEST_F(ChallengeStudio, NextCustomerWrapsThroughTheQueueOneSecondAfterEachPress)
         EXPECT_EQ(director->customerNumber, shown);
         EXPECT_EQ(director->challengeModeCustomerNumber, shown);
     }
-    const Lines expected = {{"challengeModeCustomerNumber  2", 1}, {"Customer Number 2", 1}, {"challengeModeCustomerNumber  3", 2},
-                            {"Customer Number 3", 2},           {"challengeModeCustomerNumber  4", 3}, {"Customer Number 0", 3}};
+    const Lines expected = {{"challengeModeCustomerNumber  2", 1}, {"Customer Number 2", 1},
+                            {"challengeModeCustomerNumber  3", 2}, {"Customer Number 3", 2},
+                            {"challengeModeCustomerNumber  4", 3}, {"Customer Number 0", 3}};
     EXPECT_EQ(logSince(before), expected) << "the number before wrapping is logged first";
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
@@ -125,7 +126,8 @@ TEST_F(ChallengeStudio, AppointmentSixLogsTheCategoriesThenOneHereAndThereForEve
     director->CustomerOfChallengeMode();
     std::vector<std::string> texts;
     for (auto& [text, at] : logSince(before)) texts.push_back(text);
-    const std::vector<std::string> expected = {"0", "3", "6", "Here", "there", "Here", "there", "Here", "there", "Here", "Here", "there", "Here", "there"};
+    const std::vector<std::string> expected = {"0",    "3",     "6",    "Here", "there", "Here", "there",
+                                               "Here", "there", "Here", "Here", "there", "Here", "there"};
     EXPECT_EQ(texts, expected);
 }
 
@@ -174,7 +176,8 @@ TEST_F(ChallengeStudio, ChallengeWalkInTakes24SecondsWithoutAConversation) {
         bool bringFirst;
         double pauseAt, pauseFor;
     };
-    const Case cases[] = {{"prepare, then bring in", false, 0, 0}, {"bring in, then prepare", true, 0, 0}, {"paused 6 s at 7 s", false, 7, 6}};
+    const Case cases[] = {
+        {"prepare, then bring in", false, 0, 0}, {"bring in, then prepare", true, 0, 0}, {"paused 6 s at 7 s", false, 7, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ChallengeScene s;

@@ -11,9 +11,9 @@ TEST_F(Studio, FreeModeChainLogsEveryStepAtItsSecond) {
     start("FreeMode", 2);
     seconds(47.1);
     const Lines expected = {
-        {"In Free Mode", 0}, {"In Free Mode", 0}, {"Door Open", 0}, {"Front Walk", 0}, {"Side Walk", 5}, {"Door Close", 8},
-        {"Static Side Pose", 10}, {"2", 12}, {"Front Walk Again", 12}, {"Conversation Started", 12}, {"Conversation Ended", 33},
-        {"0", 47 + kDt},  // the category opened with the body part; the second clips began a turn after 33 s
+        {"In Free Mode", 0},        {"In Free Mode", 0},      {"Door Open", 0}, {"Front Walk", 0},        {"Side Walk", 5},
+        {"Door Close", 8},          {"Static Side Pose", 10}, {"2", 12},        {"Front Walk Again", 12}, {"Conversation Started", 12},
+        {"Conversation Ended", 33}, {"0", 47 + kDt},  // the category opened with the body part; the second clips began a turn after 33 s
     };
     EXPECT_EQ(infoLog(), expected);
     EXPECT_TRUE(errors().empty()) << errors().front();
@@ -134,8 +134,12 @@ TEST_F(Studio, BringCustomerAgainRunsBothChainsOnTheSameKind) {
         if (line.first == "Door Open" || line.first == "Side Walk" || line.first == "Static Side Pose" || line.first == "3")
             walks.push_back(line);
     const double t = 3 + kDt;
-    const Lines expected = {{"Door Open", 0},        {"Door Open", t},   {"Side Walk", 5},
-                            {"Side Walk", t + 5},    {"Static Side Pose", 10}, {"3", 12},
+    const Lines expected = {{"Door Open", 0},
+                            {"Door Open", t},
+                            {"Side Walk", 5},
+                            {"Side Walk", t + 5},
+                            {"Static Side Pose", 10},
+                            {"3", 12},
                             {"Static Side Pose", t + 10}};
     EXPECT_EQ(walks, expected);
     EXPECT_EQ(director->customerNumber, 3) << "no new kind is picked";
@@ -175,7 +179,8 @@ TEST_F(Studio, CategorySelectionShowsOnePanelAndPressesOneButton) {
         for (int j = 0; j < kCategories; ++j) {
             EXPECT_EQ(panels[size_t(j)]->activeSelf(), j == c) << "panel " << j << " after " << c;
             const auto& look = buttons[size_t(j)]->getComponent<engine::Image>()->sprite;
-            EXPECT_EQ(look, j == c ? director->PressedTattoCatagoriesSprites[size_t(j)] : director->UnPressedTattoCatagoriesSprites[size_t(j)]);
+            EXPECT_EQ(look,
+                      j == c ? director->PressedTattoCatagoriesSprites[size_t(j)] : director->UnPressedTattoCatagoriesSprites[size_t(j)]);
         }
     }
 }

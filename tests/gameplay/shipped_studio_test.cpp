@@ -82,7 +82,8 @@ struct ShippedStudio {
         drawer.drawFrame(e);
         for (const auto& call : backend.calls()) {
             const auto* t = backend.texture(call.texture);
-            if (call.kind != engine::RecordingBackend::DrawCall::Kind::TexturedQuad || !t || t->source != engine::RecordingBackend::Texture::Source::Pixels)
+            if (call.kind != engine::RecordingBackend::DrawCall::Kind::TexturedQuad || !t ||
+                t->source != engine::RecordingBackend::Texture::Source::Pixels)
                 continue;
             float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
             for (const auto& p : call.corners) {
@@ -248,8 +249,8 @@ TEST(ShippedStudioTest, TheCustomerWincesMoreAsThePainRises) {
         s.frames(1);
         seen.insert(s.fileOf(s.spriteOf("Canvas/TattooHud/PainMeter/Face")));
     }
-    EXPECT_EQ(seen, (std::set<std::string>{"sprites/customers/kind2_dialog.svg", "sprites/customers/kind2_wince.svg", "sprites/customers/kind2_grimace.svg",
-                                           "sprites/customers/kind2_agony.svg"}));
+    EXPECT_EQ(seen, (std::set<std::string>{"sprites/customers/kind2_dialog.svg", "sprites/customers/kind2_wince.svg",
+                                           "sprites/customers/kind2_grimace.svg", "sprites/customers/kind2_agony.svg"}));
 }
 
 }  // namespace
@@ -263,7 +264,8 @@ std::vector<std::pair<std::string, std::string>> wholeTalk(ShippedStudio& s) {
     std::vector<std::pair<std::string, std::string>> said;
     auto shown = [&] {
         for (const char* who : {"Oskel", "Brannic", "Tuvio"})
-            if (s.at(panel + who + "Bubble").activeInHierarchy()) said.emplace_back(who, s.at(panel + who + "Bubble/Text").getComponent<engine::Text>()->text);
+            if (s.at(panel + who + "Bubble").activeInHierarchy())
+                said.emplace_back(who, s.at(panel + who + "Bubble/Text").getComponent<engine::Text>()->text);
     };
     shown();
     for (int press = 0; press < 40 && s.at("Canvas/Conversation/Dialogue").activeSelf(); ++press) {
@@ -334,7 +336,9 @@ TEST(ShippedStudioTest, TheDrawnCustomerSaysTheirOwnLines) {
 
 namespace {
 
-bool overlaps(const Rect& a, const Rect& b) { return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height; }
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
 
 // The finish shows the tattoo before and after: once the stars are in, the
 // bare body part and beside it the close-up wiped to the coloured tattoo,
@@ -372,7 +376,8 @@ TEST(ShippedStudioTest, TheFinishRevealsTheTattooBeforeAndAfter) {
         ASSERT_EQ(before->rgba.size(), after->rgba.size());
         size_t differing = 0;
         for (size_t i = 0; i < before->rgba.size(); i += 4)
-            if (std::abs(int(before->rgba[i]) - int(after->rgba[i])) + std::abs(int(before->rgba[i + 1]) - int(after->rgba[i + 1])) > 60) ++differing;
+            if (std::abs(int(before->rgba[i]) - int(after->rgba[i])) + std::abs(int(before->rgba[i + 1]) - int(after->rgba[i + 1])) > 60)
+                ++differing;
         EXPECT_GT(differing, before->rgba.size() / 4 / 100) << "the tattoo shows on the after picture only";
         EXPECT_LT(differing, before->rgba.size() / 4 / 2) << "on the same body part";
         // Clear of what the player presses and reads.

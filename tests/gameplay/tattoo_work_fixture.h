@@ -3,13 +3,13 @@
 #include <map>
 #include <string>
 
-#include "platform/paint/page_button.h"
 #include "components/on_drag_fade.h"
 #include "components/tool_controller.h"
 #include "gameplay/blood_particle_fade.h"
 #include "gameplay/pierced_tatto.h"
 #include "gameplay/selected_level_customers.h"
 #include "platform/anim/tween.h"
+#include "platform/paint/page_button.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/graphic.h"
 #include "screens/ui_helper.h"

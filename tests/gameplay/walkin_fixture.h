@@ -5,10 +5,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+
 #include <nlohmann/json.hpp>
 
-#include "game/game_registry.h"
 #include "components/sprite_animation.h"
+#include "game/game_registry.h"
 #include "gameplay/selected_level_customers.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_clip.h"
@@ -31,7 +32,9 @@ inline engine::SpriteRef sprite(const std::string& name, int w = 100, int h = 20
 
 inline engine::AnimationClipRef clip(const std::string& name) {
     return engine::AnimationClip::fromJson(
-        nlohmann::json::parse(R"({"name": ")" + name + R"(", "tracks": [{"property": "position", "keys": [{"time": 0, "value": [0, 0]}, {"time": 5, "value": [50, 0]}]}]})"),
+        nlohmann::json::parse(
+            R"({"name": ")" + name +
+            R"(", "tracks": [{"property": "position", "keys": [{"time": 0, "value": [0, 0]}, {"time": 5, "value": [50, 0]}]}]})"),
         "clips/" + name + ".json");
 }
 

@@ -10,8 +10,7 @@ namespace {
 // The whole GamePlay scene, as the game ships it: a free-mode customer walks
 // in and presents a body part at 47 s; the script checks the chain's log in order.
 TEST(WalkInScenario, FreeModeCustomerReachesTheBodyPartAt47Seconds) {
-    const std::filesystem::path save =
-        std::filesystem::temp_directory_path() / ("walkin-" + std::to_string(::getpid()));
+    const std::filesystem::path save = std::filesystem::temp_directory_path() / ("walkin-" + std::to_string(::getpid()));
     std::filesystem::create_directories(save);
     auto run = testing_support::runGame({"--headless", "--scene", "GamePlay", "--script",
                                          TATTOO_SOURCE_DIR "/tests/scenarios/walkin.script", "--save-dir", (save / "store").string()},

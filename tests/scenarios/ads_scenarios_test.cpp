@@ -51,9 +51,7 @@ TEST_F(AdsScenario, WithAnalyticsUnavailableTheGameRunsAndNoEventIsRecorded) {
         << tail();
 }
 
-TEST_F(AdsScenario, TheBuiltInPlayerClosesAnAdAndFinishesTheLevel) {
-    EXPECT_EQ(play("ads_autoplay.script", true), 0) << tail();
-}
+TEST_F(AdsScenario, TheBuiltInPlayerClosesAnAdAndFinishesTheLevel) { EXPECT_EQ(play("ads_autoplay.script", true), 0) << tail(); }
 
 // Every way out of the pause panel takes its rectangle banner with it, and the
 // next screen's controls answer a tap. The level is paused at 48 s, with the
@@ -81,14 +79,18 @@ TEST_F(AdsScenario, EveryWayOutOfThePausePanelLeavesNoRectangleBehind) {
     const Case cases[] = {
         {"escape", "key escape\nframes 2\n", studio},
         {"resume", "click Canvas/PausePanel/Card/Resume\nwait 1.1\nexpect ad interstitial\nads close\nwait 1\n", studio},
-        {"sound, then escape", "click Canvas/PausePanel/Card/Sound\nframes 2\nexpect log \"Sound Off\"\nexpect banners medium_rectangle\nkey escape\nframes 2\n",
+        {"sound, then escape",
+         "click Canvas/PausePanel/Card/Sound\nframes 2\nexpect log \"Sound Off\"\nexpect banners medium_rectangle\nkey escape\nframes 2\n",
          studio},
-        {"restart", "click Canvas/PausePanel/Card/Restart\nframes 3\nexpect scene GamePlay\nexpect banners none\nwait 1.1\nexpect ad interstitial\nads close\nwait 1\n",
+        {"restart",
+         "click Canvas/PausePanel/Card/Restart\nframes 3\nexpect scene GamePlay\nexpect banners none\nwait 1.1\nexpect ad "
+         "interstitial\nads close\nwait 1\n",
          "click Canvas/ObjectivePanel/Card/Close\nwait 0.1\nexpect active Canvas/ObjectivePanel false\n"
          "click Canvas/PauseButton\nframes 2\nexpect active Canvas/PausePanel true\n"},
         {"home", "click Canvas/PausePanel/Card/Home\nframes 3\n", menu},
         {"the resume ad's card", "click Canvas/PausePanel/Card/Resume\nwait 1.1\nads open\nframes 3\n",
-         "expect log \"House ad opens GamePlay in ChallengeMode\"\nexpect scene GamePlay\nexpect state LevelMode ChallengeMode\nexpect banners none\n"},
+         "expect log \"House ad opens GamePlay in ChallengeMode\"\nexpect scene GamePlay\nexpect state LevelMode ChallengeMode\nexpect "
+         "banners none\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,16 +105,16 @@ TEST_F(AdsScenario, EveryWayOutOfThePausePanelLeavesNoRectangleBehind) {
 // after it, then the level's own interstitial with every banner gone.
 TEST_F(AdsScenario, TheMenuAndTheLevelSelectionAskForTheirAdsAndLeaveNoneBehind) {
     const fs::path script = dir / "menu.script";
-    std::ofstream(script) << "pref set TermsShown 1\npref set userConsent 1\npref set Levels 1\n"
-                             "wait 14.1\nexpect ad app_open\nads close\nwait 3\n"
-                             "expect scene MainMenu\nexpect banners smart_banner\n"
-                             "click Canvas/Buttons/Play\nframes 2\nexpect scene LevelSelection\nexpect event \"MainMenu\"\nexpect banners none\n"
-                             "wait 1.1\nexpect ad interstitial\nads close\nwait 1.1\nexpect banners smart_banner\n"
-                             "click Canvas/Levels/Level1\nframes 2\nexpect scene GamePlay\nexpect banners none\n"
-                             "wait 1.1\nexpect ad interstitial\nads close\nwait 1\nexpect banners none\n"
-                             "click Canvas/ObjectivePanel/Card/Close\nwait 0.1\nexpect active Canvas/ObjectivePanel false\n";
+    std::ofstream(script)
+        << "pref set TermsShown 1\npref set userConsent 1\npref set Levels 1\n"
+           "wait 14.1\nexpect ad app_open\nads close\nwait 3\n"
+           "expect scene MainMenu\nexpect banners smart_banner\n"
+           "click Canvas/Buttons/Play\nframes 2\nexpect scene LevelSelection\nexpect event \"MainMenu\"\nexpect banners none\n"
+           "wait 1.1\nexpect ad interstitial\nads close\nwait 1.1\nexpect banners smart_banner\n"
+           "click Canvas/Levels/Level1\nframes 2\nexpect scene GamePlay\nexpect banners none\n"
+           "wait 1.1\nexpect ad interstitial\nads close\nwait 1\nexpect banners none\n"
+           "click Canvas/ObjectivePanel/Card/Close\nwait 0.1\nexpect active Canvas/ObjectivePanel false\n";
     EXPECT_EQ(play(script.string(), false, {"--scene", "StartUp"}), 0) << tail();
 }
 
 }  // namespace
-

@@ -73,9 +73,7 @@ TEST_F(LevelScenario, ThePauseButtonAndTheBackKeyWorkWhilePainting) {
     EXPECT_EQ(play("level_pause_while_painting.script", true), 0) << tail();
 }
 
-TEST_F(LevelScenario, EachStepsToolsAndWordsLeaveWhenTheStepIsOver) {
-    EXPECT_EQ(play("level_step_leftovers.script", true), 0) << tail();
-}
+TEST_F(LevelScenario, EachStepsToolsAndWordsLeaveWhenTheStepIsOver) { EXPECT_EQ(play("level_step_leftovers.script", true), 0) << tail(); }
 
 TEST_F(LevelScenario, AutoplayBooksAnAppointmentAndPlaysAChallengeLevelToSuccess) {
     EXPECT_EQ(play("level_challenge_mode.script", true), 0) << tail();

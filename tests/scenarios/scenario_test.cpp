@@ -38,8 +38,12 @@ protected:
 TEST_F(ScenarioTest, SandboxRunsToTheEndAndTheStoreIsFlushedAtQuit) {
     Result r = sandbox((dir / "save").string());
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("dump: scene Sandbox, game time 0.000\nads on screen: none\nFloor [active]\n  + BoxCollider2D enabled\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("dump Crate: scene Sandbox, game time 1.500\nads on screen: none\nCrate [active] tag=Machine\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("dump: scene Sandbox, game time 0.000\nads on screen: none\nFloor [active]\n  + BoxCollider2D enabled\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("dump Crate: scene Sandbox, game time 1.500\nads on screen: none\nCrate [active] tag=Machine\n"),
+              std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("\nShelf [inactive]\n  Jar [inactive: a parent is off]\n    + BoxCollider2D enabled\n"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("    + BoxCollider2D disabled\n"), std::string::npos) << r.out;

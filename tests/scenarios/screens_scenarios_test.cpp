@@ -82,7 +82,8 @@ TEST_F(ScreensScenario, AChallengeTattooIsFiledUnderItsAppointment) {
     ASSERT_EQ(index["tattoos"].size(), 1u);
     EXPECT_EQ(index["tattoos"][0]["title"], "Amara's back");
     EXPECT_EQ(index["tattoos"][0]["mode"], "ChallengeMode");
-    const size_t unlocked = out.find(" Next UnLocked Level 4"), counter = out.find("LevelCompleteCounter 1"), kept = out.find("Kept the tattoo in the gallery");
+    const size_t unlocked = out.find(" Next UnLocked Level 4"), counter = out.find("LevelCompleteCounter 1"),
+                 kept = out.find("Kept the tattoo in the gallery");
     ASSERT_NE(kept, std::string::npos) << tail();
     EXPECT_LT(unlocked, counter) << tail();
     EXPECT_LT(counter, kept) << "the gallery logs after the level's lines\n" << tail();

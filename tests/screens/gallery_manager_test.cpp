@@ -9,10 +9,10 @@
 
 #include "game/game_registry.h"
 #include "platform/core/engine.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/raw_image.h"
-#include "platform/ui/graphic.h"
 #include "platform/storage/save_files.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/raw_image.h"
 #include "tests/support/log_lines.h"
 
 namespace fs = std::filesystem;
@@ -21,8 +21,8 @@ namespace {
 
 // The game's own gallery scene over a save folder of the test's.
 struct GalleryScreen : ::testing::Test {
-    fs::path save = fs::temp_directory_path() /
-                    ("gallery-screen-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path save = fs::temp_directory_path() / ("gallery-screen-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::unique_ptr<engine::Engine> e;
 
     void SetUp() override { fs::remove_all(save); }

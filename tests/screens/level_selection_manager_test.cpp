@@ -2,7 +2,6 @@
 
 #include "ads/ads_manager_wrapper.h"
 #include "platform/ads/ad_network.h"
-
 #include "tests/screens/screen_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game_registry.h"
 #include "components/ui_drag_object.h"
+#include "game/game_registry.h"
 #include "platform/ads/ad_network.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
@@ -63,9 +63,9 @@ const Shape kShapes[] = {
 struct ScreenCase {
     const char* name;
     const char* scene;
-    std::vector<const char*> show;  // made active, in order, after the scene has started
+    std::vector<const char*> show;       // made active, in order, after the scene has started
     std::vector<const char*> hide = {};  // made inactive first: what the game closes before showing them
-    bool ads = false;  // online, opened after the start-up screen, whose ad manager shows the menus' banner
+    bool ads = false;                    // online, opened after the start-up screen, whose ad manager shows the menus' banner
     std::vector<std::pair<const char*, const char*>> texts = {};  // labels the game fills in as it runs, with their longest words
 };
 
@@ -87,18 +87,32 @@ std::vector<ScreenCase> keyScreens() {
         {"main menu exit", "MainMenu", {"Canvas/ExitPanel"}, {}, true},
         {"main menu start over", "MainMenu", {"Canvas/ResetPanel"}, {}, true},
         {"main menu ad question", "MainMenu", {"Canvas/TermsPanel"}, {}, true},
-        {"level selection", "LevelSelection", {"Canvas/Back", "Canvas/Levels", "Canvas/Modes"}, {}, true},  // open levels lie over the padlocked ones
+        {"level selection",
+         "LevelSelection",
+         {"Canvas/Back", "Canvas/Levels", "Canvas/Modes"},
+         {},
+         true},  // open levels lie over the padlocked ones
         {"level selection locked", "LevelSelection", {"Canvas/LockedDialog"}, {}, true},
-        {"studio conversation", "GamePlay", {"Canvas/PauseButton", "Canvas/Conversation", "Canvas/Conversation/Dialogue/Panel/Next", "Canvas/Conversation/Dialogue/Panel/Skip"}, {"Canvas/ObjectivePanel"}},
+        {"studio conversation",
+         "GamePlay",
+         {"Canvas/PauseButton", "Canvas/Conversation", "Canvas/Conversation/Dialogue/Panel/Next",
+          "Canvas/Conversation/Dialogue/Panel/Skip"},
+         {"Canvas/ObjectivePanel"}},
         {"studio designs",
          "GamePlay",
-         {"GameCanvas/BodySelectionPanel", "GameCanvas/BodySelectionPanel/BodyParts/Arm", "GameCanvas/BodySelectionPanel/BodyParts/Arm/StencilHolder/Stencil/Sticker",
-          "Canvas/TattooSelectionPanel", "Canvas/TattooSelectionPanel/Designs/Flowers"}, {"Canvas/ObjectivePanel"}},
+         {"GameCanvas/BodySelectionPanel", "GameCanvas/BodySelectionPanel/BodyParts/Arm",
+          "GameCanvas/BodySelectionPanel/BodyParts/Arm/StencilHolder/Stencil/Sticker", "Canvas/TattooSelectionPanel",
+          "Canvas/TattooSelectionPanel/Designs/Flowers"},
+         {"Canvas/ObjectivePanel"}},
         {"studio inking",
          "GamePlay",
-         {"Canvas/PauseButton", "GameCanvas/BodySelectionPanel", "GameCanvas/BodySelectionPanel/BodyParts/Arm", "GameCanvas/TattooMachine", "Canvas/TattooHud/PainMeter",
-          "Canvas/TattooHud/NeedleBar", "Canvas/TattooHud/MainBar", "Canvas/CustomerPopUp"}, {"Canvas/ObjectivePanel"}},
-        {"studio cleaning", "GamePlay", {"GameCanvas/Sanitizer", "Canvas/TattooHud/SanitizerBar", "Canvas/TattooHud/WipeDone"}, {"Canvas/ObjectivePanel"}},
+         {"Canvas/PauseButton", "GameCanvas/BodySelectionPanel", "GameCanvas/BodySelectionPanel/BodyParts/Arm", "GameCanvas/TattooMachine",
+          "Canvas/TattooHud/PainMeter", "Canvas/TattooHud/NeedleBar", "Canvas/TattooHud/MainBar", "Canvas/CustomerPopUp"},
+         {"Canvas/ObjectivePanel"}},
+        {"studio cleaning",
+         "GamePlay",
+         {"GameCanvas/Sanitizer", "Canvas/TattooHud/SanitizerBar", "Canvas/TattooHud/WipeDone"},
+         {"Canvas/ObjectivePanel"}},
         {"studio painting", "GamePlay", {"Canvas/PauseButton", "Canvas/PaintingView"}, {"Canvas/ObjectivePanel"}},
         {"studio register", "GamePlay", {"Canvas/Register"}, {"Canvas/ObjectivePanel"}},
         {"objective", "GamePlay", {"Canvas/ObjectivePanel"}},
@@ -110,8 +124,14 @@ std::vector<ScreenCase> keyScreens() {
         {"shop no video", "WeaponShop", {"Canvas/NoVideo"}},
         {"shop store", "WeaponShop", {"Canvas/StoreDialog"}},
         {"shop not enough cash", "WeaponShop", {"Canvas/NotEnoughCashDialog"}},
-        {"gallery pages", "Gallery", {"Canvas/Previous", "Canvas/Next", "Canvas/Cards/Card0", "Canvas/Cards/Card5"}, {}, false,
-         {{"Canvas/Cards/Card0/Level", "Walter's ankle"}, {"Canvas/Cards/Card0/Date", "28 Sep 2026"}, {"Canvas/Cards/Card5/Level", "Level 100"},
+        {"gallery pages",
+         "Gallery",
+         {"Canvas/Previous", "Canvas/Next", "Canvas/Cards/Card0", "Canvas/Cards/Card5"},
+         {},
+         false,
+         {{"Canvas/Cards/Card0/Level", "Walter's ankle"},
+          {"Canvas/Cards/Card0/Date", "28 Sep 2026"},
+          {"Canvas/Cards/Card5/Level", "Level 100"},
           {"Canvas/PageLabel", "Page 10 of 12"}}},
         {"gallery delete", "Gallery", {"Canvas/DeletePanel"}},
     };
@@ -204,7 +224,8 @@ struct ShapedGame {
                     checkControl(o, list, where);
                     break;
                 }
-                if (auto* box = dynamic_cast<engine::BoxCollider2D*>(c.get()); box && box->isActiveAndEnabled() && o.getComponent<UIDragObject>()) {
+                if (auto* box = dynamic_cast<engine::BoxCollider2D*>(c.get());
+                    box && box->isActiveAndEnabled() && o.getComponent<UIDragObject>()) {
                     ++controls;
                     checkGrabArea(o, *box, where);
                 }
@@ -224,7 +245,8 @@ struct ShapedGame {
         auto* control = o.getComponent<engine::Selectable>();
         for (const auto& b : e.services().ads->onScreen()) {
             if (b.fullScreen || b.size != engine::AdSize::SmartBanner) continue;
-            EXPECT_FALSE(overlap(*r, b.area)) << where << ": " << pathOf(o) << " at " << str(*r) << " lies under the banner at " << str(b.area);
+            EXPECT_FALSE(overlap(*r, b.area)) << where << ": " << pathOf(o) << " at " << str(*r) << " lies under the banner at "
+                                              << str(b.area);
         }
         bool onTop = opened.empty() && control && control->interactable;
         for (GameObject* p : opened) onTop = onTop || (isUnder(&o, *p) && control && control->interactable);
@@ -240,7 +262,8 @@ struct ShapedGame {
         engine::Box2 b = box.worldBox();
         Vec2 lo = cam->worldToScreen({b.min.x, b.min.y, 0}), hi = cam->worldToScreen({b.max.x, b.max.y, 0});
         Rect r{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-        EXPECT_TRUE(inside(r, safe)) << where << ": the grab area of " << pathOf(o) << " at " << str(r) << " is not inside the safe area " << str(safe);
+        EXPECT_TRUE(inside(r, safe)) << where << ": the grab area of " << pathOf(o) << " at " << str(r) << " is not inside the safe area "
+                                     << str(safe);
     }
 };
 
@@ -264,7 +287,8 @@ std::optional<Rect> insideFrame(const GameObject& o) {
     for (const Framed& f : kFramed)
         if (image->sprite->file == f.sprite)
             if (auto r = engine::screenRect(o))
-                return Rect{r->x + f.left * r->width, r->y + f.bottom * r->height, r->width * (1 - f.left - f.right), r->height * (1 - f.bottom - f.top)};
+                return Rect{r->x + f.left * r->width, r->y + f.bottom * r->height, r->width * (1 - f.left - f.right),
+                            r->height * (1 - f.bottom - f.top)};
     return std::nullopt;
 }
 
@@ -295,26 +319,28 @@ void expectTextFits(ShapedGame& game, engine::SdlRenderer& fonts, const std::str
             const float slack = 0.25f * float(style.pixelSize);
             const Rect letters{x, y + slack / 2, w, std::max(0.f, h - slack)};
             const Rect room{box.x - 1, box.y - 1, box.width + 2, box.height + 2};
-            EXPECT_TRUE(inside(letters, room)) << where << ": \"" << shown << "\" in " << pathOf(o) << " takes " << str(letters) << ", more than its box " << str(box)
-                                               << " (" << sx << " px a unit)";
+            EXPECT_TRUE(inside(letters, room)) << where << ": \"" << shown << "\" in " << pathOf(o) << " takes " << str(letters)
+                                               << ", more than its box " << str(box) << " (" << sx << " px a unit)";
             // A label laid on a picture (a pill, a card) keeps its letters on it.
             GameObject* parent = o.parent();
             if (parent && parent->getComponent<engine::Image>() && parent->getComponent<engine::Image>()->isActiveAndEnabled())
                 if (auto under = engine::screenRect(*parent); under && inside(box, *under)) {
-                    EXPECT_TRUE(inside(letters, *under)) << where << ": \"" << shown << "\" in " << pathOf(o) << " at " << str(letters) << " crosses the edge of "
-                                                         << pathOf(*parent) << " at " << str(*under);
+                    EXPECT_TRUE(inside(letters, *under)) << where << ": \"" << shown << "\" in " << pathOf(o) << " at " << str(letters)
+                                                         << " crosses the edge of " << pathOf(*parent) << " at " << str(*under);
                 }
             // Under a framed picture the whole line keeps off the frame, and so
             // does the pill or button the label is on.
             const Rect line{x, y, w, h};
-            const bool onPill = parent && parent->getComponent<engine::Image>() && engine::screenRect(*parent) && inside(box, *engine::screenRect(*parent));
+            const bool onPill =
+                parent && parent->getComponent<engine::Image>() && engine::screenRect(*parent) && inside(box, *engine::screenRect(*parent));
             for (const GameObject* up = o.parent(); up; up = up->parent())
                 if (auto inner = insideFrame(*up)) {
-                    EXPECT_TRUE(inside(line, *inner)) << where << ": \"" << shown << "\" in " << pathOf(o) << " at " << str(line) << " crosses the frame of "
-                                                      << pathOf(*up) << ", inside it " << str(*inner);
+                    EXPECT_TRUE(inside(line, *inner)) << where << ": \"" << shown << "\" in " << pathOf(o) << " at " << str(line)
+                                                      << " crosses the frame of " << pathOf(*up) << ", inside it " << str(*inner);
                     if (onPill && up != parent) {
                         EXPECT_TRUE(inside(*engine::screenRect(*parent), *inner))
-                            << where << ": " << pathOf(*parent) << " at " << str(*engine::screenRect(*parent)) << " crosses the frame of " << pathOf(*up) << ", inside it " << str(*inner);
+                            << where << ": " << pathOf(*parent) << " at " << str(*engine::screenRect(*parent)) << " crosses the frame of "
+                            << pathOf(*up) << ", inside it " << str(*inner);
                     }
                     break;
                 }
@@ -339,8 +365,6 @@ TEST_P(ScreenShapes, KeyScreensKeepEveryLabelInItsBox) {
     }
 }
 #endif
-
-
 
 TEST_P(ScreenShapes, KeyScreensKeepEveryControlOnScreen) {
     for (const ScreenCase& c : keyScreens()) {
@@ -375,14 +399,16 @@ TEST(PhoneTouchTargets, EveryControlTakesAFingerOf44CssPixels) {
             if (!o.activeInHierarchy()) return;
             auto* control = o.getComponent<engine::Selectable>();
             bool onTop = control && control->isActiveAndEnabled() && control->interactable && game.opened.empty();
-            for (GameObject* p : game.opened) onTop = onTop || (control && control->isActiveAndEnabled() && control->interactable && isUnder(&o, *p));
+            for (GameObject* p : game.opened)
+                onTop = onTop || (control && control->isActiveAndEnabled() && control->interactable && isUnder(&o, *p));
             if (auto r = engine::screenRect(o); onTop && r && !notYetAtFingerSize(o)) {
                 const Vec2 mid = r->center();
-                for (Vec2 d : {Vec2{-kReach, -kReach}, Vec2{kReach, -kReach}, Vec2{-kReach, kReach}, Vec2{kReach, kReach}, Vec2{0, kReach}, Vec2{0, -kReach},
-                               Vec2{kReach, 0}, Vec2{-kReach, 0}}) {
+                for (Vec2 d : {Vec2{-kReach, -kReach}, Vec2{kReach, -kReach}, Vec2{-kReach, kReach}, Vec2{kReach, kReach}, Vec2{0, kReach},
+                               Vec2{0, -kReach}, Vec2{kReach, 0}, Vec2{-kReach, 0}}) {
                     engine::Graphic* hit = list.raycast({mid.x + d.x, mid.y + d.y});
                     if (!hit || !isUnder(&hit->gameObject(), o)) {
-                        ADD_FAILURE() << where << ": " << pathOf(o) << " at " << str(*r) << " does not take a tap " << d.x << ", " << d.y << " from its middle ("
+                        ADD_FAILURE() << where << ": " << pathOf(o) << " at " << str(*r) << " does not take a tap " << d.x << ", " << d.y
+                                      << " from its middle ("
                                       << (hit ? "it goes to " + pathOf(hit->gameObject()) : std::string("nothing there")) << ")";
                         break;
                     }

@@ -117,8 +117,12 @@ struct UnlockCase {
 TEST_F(Flow, UnlockOnlyFromTheHighestOpenLevel) {
     build();
     const UnlockCase cases[] = {
-        {3, 3, 4, true},  {2, 3, 3, false},  {1, 1, 2, true},
-        {1, 5, 5, false}, {1, -1, 0, false}, {1, 0, 0, false},  // no key: the level selection was never opened
+        {3, 3, 4, true},
+        {2, 3, 3, false},
+        {1, 1, 2, true},
+        {1, 5, 5, false},
+        {1, -1, 0, false},
+        {1, 0, 0, false},                         // no key: the level selection was never opened
         {INT32_MAX, INT32_MAX, INT32_MIN, true},  // the 32-bit counter wraps past the last level
     };
     e.prefs().setInt("RateUs", 1);  // no rating request and no better stars: every flush here is an unlock

@@ -1,5 +1,5 @@
-#include "shop/slider_value_text.h"
 #include "components/start_calls.h"
+#include "shop/slider_value_text.h"
 #include "shop/video_cash_reward.h"
 #include "state/game_player_prefs.h"
 #include "tests/ads/ads_fixture.h"

@@ -1,12 +1,13 @@
+#include "state/constants.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "game/game_registry.h"
-#include "platform/script/state_registry.h"
 #include "platform/core/registry.h"
-#include "state/constants.h"
+#include "platform/script/state_registry.h"
 #include "tests/support/run_game.h"
 
 namespace {
@@ -31,8 +32,8 @@ TEST(SharedState, EveryMemberStartsAtItsValueInANewProcess) {
         std::ofstream script(dir / "state.script");
         for (auto& [name, value] : members) script << "expect state " << name << " \"" << value << "\"\n";
     }
-    auto run = testing_support::runGame(
-        {"--headless", "--script", (dir / "state.script").string(), "--save-dir", (dir / "save").string()}, dir);
+    auto run =
+        testing_support::runGame({"--headless", "--script", (dir / "state.script").string(), "--save-dir", (dir / "save").string()}, dir);
     std::filesystem::remove_all(dir);
     EXPECT_EQ(run.code, 0) << run.out << run.err;
 }

@@ -67,7 +67,7 @@ struct GalleryTest : ::testing::Test {
             names.push_back(kept ? kept->file : "");
         }
         TattooGallery(files, log, png).load();  // a visit folds the keeps into the index
-        files.settle();  // the damage below goes straight to the disk
+        files.settle();                         // the damage below goes straight to the disk
         return names;
     }
     std::vector<int32_t> levelsListed() {
@@ -120,11 +120,17 @@ TEST_F(GalleryTest, ADamagedOrMissingFileLosesNothingElse) {
         const char* logLine;
     };
     const std::vector<Case> cases = {
-        {"index is not JSON", [](const fs::path& f, auto&) { std::ofstream(f / "index.json") << "{\"tattoos\": [{\"fi"; },
-         {3, 2, 1}, "gallery/index.json is damaged (not JSON); kept aside as gallery/index.json.damaged-"},
-        {"index holds something else", [](const fs::path& f, auto&) { std::ofstream(f / "index.json") << "[1, 2]"; },
-         {3, 2, 1}, "is damaged (no list of tattoos)"},
-        {"index is gone", [](const fs::path& f, auto&) { fs::remove(f / "index.json"); }, {3, 2, 1},
+        {"index is not JSON",
+         [](const fs::path& f, auto&) { std::ofstream(f / "index.json") << "{\"tattoos\": [{\"fi"; },
+         {3, 2, 1},
+         "gallery/index.json is damaged (not JSON); kept aside as gallery/index.json.damaged-"},
+        {"index holds something else",
+         [](const fs::path& f, auto&) { std::ofstream(f / "index.json") << "[1, 2]"; },
+         {3, 2, 1},
+         "is damaged (no list of tattoos)"},
+        {"index is gone",
+         [](const fs::path& f, auto&) { fs::remove(f / "index.json"); },
+         {3, 2, 1},
          "gallery/index.json is missing; the tattoos are listed from their pictures"},
         {"one entry is damaged",
          [](const fs::path& f, auto&) {
@@ -132,14 +138,20 @@ TEST_F(GalleryTest, ADamagedOrMissingFileLosesNothingElse) {
              text.replace(text.find("\"level\": 2"), 10, "\"level\": \"two\"");
              std::ofstream(f / "index.json") << text;
          },
-         {3, 2, 1}, "gallery: entry 1 of gallery/index.json is damaged; its picture is listed from its name"},
-        {"a picture is gone", [](const fs::path& f, auto& n) { fs::remove(f / n[1]); }, {3, 1},
+         {3, 2, 1},
+         "gallery: entry 1 of gallery/index.json is damaged; its picture is listed from its name"},
+        {"a picture is gone",
+         [](const fs::path& f, auto& n) { fs::remove(f / n[1]); },
+         {3, 1},
          "gallery: tattoo-000002-level2-20251225T000000Z.png is missing; left out of the gallery"},
-        {"a write never finished", [](const fs::path& f, auto& n) { std::ofstream(f / (n[2] + ".tmp-999999999")) << "half"; },
-         {3, 2, 1}, nullptr},
+        {"a write never finished",
+         [](const fs::path& f, auto& n) { std::ofstream(f / (n[2] + ".tmp-999999999")) << "half"; },
+         {3, 2, 1},
+         nullptr},
         {"a picture is not in the index",
          [](const fs::path& f, auto& n) { fs::copy_file(f / n[0], f / "tattoo-000007-level5-20251230T120000Z.png"); },
-         {5, 3, 2, 1}, "gallery: tattoo-000007-level5-20251230T120000Z.png was not in the index"},
+         {5, 3, 2, 1},
+         "gallery: tattoo-000007-level5-20251230T120000Z.png was not in the index"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

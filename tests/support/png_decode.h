@@ -3,14 +3,14 @@
 // Reads PNGs back in tests with OpenCV's decoder, which shares no code with
 // the game's writer: a wrong byte in what we write shows up here.
 
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
-
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "platform/image/png.h"
 
@@ -19,7 +19,8 @@ namespace testing_support {
 // 8-bit RGB or RGBA pixels as RGBA rows, top to bottom (RGB comes back opaque).
 inline bool decodePng(const std::vector<std::uint8_t>& bytes, engine::image::PngImage& out, std::string* error = nullptr) {
     cv::Mat m;
-    if (!bytes.empty()) m = cv::imdecode(cv::Mat(1, int(bytes.size()), CV_8UC1, const_cast<std::uint8_t*>(bytes.data())), cv::IMREAD_UNCHANGED);
+    if (!bytes.empty())
+        m = cv::imdecode(cv::Mat(1, int(bytes.size()), CV_8UC1, const_cast<std::uint8_t*>(bytes.data())), cv::IMREAD_UNCHANGED);
     if (m.empty()) {
         if (error) *error = "OpenCV cannot decode it";
         return false;

@@ -20,7 +20,10 @@ public:
     void Signal() { onSignal.invoke(); }
 
     void Ping() { note("Ping"); }
-    void Add(int n) { count += n; note("Add " + std::to_string(n)); }
+    void Add(int n) {
+        count += n;
+        note("Add " + std::to_string(n));
+    }
     void Fail() { throw std::runtime_error("boom"); }
     void Chain() {
         note("Chain");

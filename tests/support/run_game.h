@@ -44,8 +44,8 @@ inline pid_t startGame(std::vector<std::string> args, const std::filesystem::pat
 
 // Runs the game to its end (see startGame), with standard output and error
 // captured through files in `dir`.
-inline GameRun runGame(std::vector<std::string> args, const std::filesystem::path& dir,
-                       std::vector<std::string> launcher = {}, const std::string& binary = TATTOO_BINARY) {
+inline GameRun runGame(std::vector<std::string> args, const std::filesystem::path& dir, std::vector<std::string> launcher = {},
+                       const std::string& binary = TATTOO_BINARY) {
     const std::filesystem::path outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
     GameRun r;
     pid_t pid = startGame(std::move(args), outFile, errFile, std::move(launcher), binary);

@@ -76,7 +76,9 @@ private:
         j["rotation"] = t.localRotation;
         j["scale"] = {t.localScale.x, t.localScale.y, t.localScale.z};
         if (o.rect)
-            j["rect"] = {{"anchorMin", vec(o.rect->anchorMin)}, {"anchorMax", vec(o.rect->anchorMax)}, {"pivot", vec(o.rect->pivot)},
+            j["rect"] = {{"anchorMin", vec(o.rect->anchorMin)},
+                         {"anchorMax", vec(o.rect->anchorMax)},
+                         {"pivot", vec(o.rect->pivot)},
                          {"size", vec(o.rect->sizeDelta)}};
         if (o.rect && o.rect->safeArea) j["rect"]["safeArea"] = true;
         j["components"] = nlohmann::json::array();

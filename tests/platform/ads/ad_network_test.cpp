@@ -1,10 +1,11 @@
 #include "platform/ads/ad_network.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
@@ -215,7 +216,8 @@ TEST_F(Network, ARewardedVideoGrantsAtTheEndOfItsCountdownAndNotWhenClosedEarly)
         bool watch;
         bool granted;
     };
-    for (Case c : {Case{"closed early", 60, false, false}, Case{"sat through", 190, false, true}, Case{"watched (script)", 10, true, true}}) {
+    for (Case c :
+         {Case{"closed early", 60, false, false}, Case{"sat through", 190, false, true}, Case{"watched (script)", 10, true, true}}) {
         auto ad = net.createRewarded("fills");
         std::vector<std::string> seen;
         ad->onUserEarnedReward.attach([&](const AdReward&) { seen.push_back("reward"); });

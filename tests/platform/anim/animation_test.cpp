@@ -1,9 +1,11 @@
+#include "platform/anim/animation.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
 #include <nlohmann/json.hpp>
 
-#include "platform/anim/animation.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
@@ -125,8 +127,10 @@ TEST_F(ClipPlayer, PlayAutomaticallyStartsTheFirstClipWhenEnabled) {
 TEST_F(ClipPlayer, AnimatorPlaysItsDefaultStateFromTheStartOnEveryEnableAndChains) {
     auto& animator = root->addComponent<engine::Animator>();
     animator.setEnabled(false);
-    auto rise = clip(R"({"name": "Rise", "tracks": [{"property": "position", "keys": [{"time": 0, "value": [0, 0]}, {"time": 1, "value": [0, 10]}]}]})");
-    auto sway = clip(R"({"name": "Sway", "loop": true, "tracks": [{"property": "rotation", "keys": [{"time": 0, "value": 0}, {"time": 2, "value": 8}]}]})");
+    auto rise = clip(
+        R"({"name": "Rise", "tracks": [{"property": "position", "keys": [{"time": 0, "value": [0, 0]}, {"time": 1, "value": [0, 10]}]}]})");
+    auto sway = clip(
+        R"({"name": "Sway", "loop": true, "tracks": [{"property": "rotation", "keys": [{"time": 0, "value": 0}, {"time": 2, "value": 8}]}]})");
     animator.states = {{"Rise", rise, "Sway"}, {"Sway", sway, ""}};
     animator.defaultState = "Rise";
     animator.setEnabled(true);
@@ -148,8 +152,8 @@ TEST_F(ClipPlayer, AnimatorPlaysItsDefaultStateFromTheStartOnEveryEnableAndChain
 }
 
 TEST(AnimationClipFile, DefaultsComeFromTheFileAndTheKeys) {
-    auto c = clip(R"({"tracks": [{"property": "alpha", "keys": [{"time": 0, "value": 1}, {"time": 3.5, "value": 0}]}]})",
-                  "clips/CAnim-0.json");
+    auto c =
+        clip(R"({"tracks": [{"property": "alpha", "keys": [{"time": 0, "value": 1}, {"time": 3.5, "value": 0}]}]})", "clips/CAnim-0.json");
     EXPECT_EQ(c->name, "CAnim-0");
     EXPECT_EQ(c->length, 3.5f);
     EXPECT_FALSE(c->loop);
@@ -163,7 +167,8 @@ TEST(AnimationClipFile, ProblemsNameTheFileAndThePlace) {
     const Case cases[] = {
         {R"([])", "clips/x.json: (top): expected an object"},
         {R"({"track": []})", "clips/x.json: track: unknown key"},
-        {R"({"tracks": [{"property": "size", "keys": [{"time": 0, "value": 1}]}]})", "clips/x.json: tracks[0].property: unknown property \"size\""},
+        {R"({"tracks": [{"property": "size", "keys": [{"time": 0, "value": 1}]}]})",
+         "clips/x.json: tracks[0].property: unknown property \"size\""},
         {R"({"tracks": [{"property": "alpha", "keys": []}]})", "clips/x.json: tracks[0].keys: expected a non-empty array"},
         {R"({"tracks": [{"property": "alpha", "keys": [{"time": 1, "value": 1}, {"time": 1, "value": 0}]}]})",
          "clips/x.json: tracks[0].keys[1].time: key times must grow"},

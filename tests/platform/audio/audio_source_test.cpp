@@ -1,4 +1,7 @@
+#include "platform/audio/audio_source.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -6,9 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 
 using namespace engine;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
@@ -228,7 +229,8 @@ TEST_F(Lifecycle, ASurvivorHearsTheSceneChangeBetweenTheOldSceneAndTheNew) {
     keeper.addComponent<SceneListener>().journal = &journal;
     auto load = [&](const char* label) {
         const std::string name = label;
-        const nlohmann::json scene = nlohmann::json::parse(R"({"objects": [{"name": ")" + name + R"(", "components": [{"type": "Recorder", "label": ")" + name + R"("}]}]})");
+        const nlohmann::json scene = nlohmann::json::parse(R"({"objects": [{"name": ")" + name +
+                                                           R"(", "components": [{"type": "Recorder", "label": ")" + name + R"("}]}]})");
         e.scenes().loadFromJson(scene, label, std::string("scenes/") + label + ".json");
         for (auto& r : e.roots())
             if (auto* rec = r->getComponent<Recorder>()) rec->journal = &journal;

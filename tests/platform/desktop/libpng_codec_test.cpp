@@ -1,11 +1,10 @@
 #include "platform/desktop/libpng_codec.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
-
-#include <unistd.h>
 
 #include "tests/support/png_decode.h"
 
@@ -74,8 +73,8 @@ TEST(Png, BadSizesAndFoldersAreRefusedWithTheReason) {
         int w, h;
         const char* message;
     };
-    for (Case c : {Case{0, 16, "size 0x16 out of range"}, Case{16, -1, "size 16x-1 out of range"}, Case{70000, 1, "size 70000x1 out of range"},
-                   Case{20000, 20000, "size 20000x20000 out of range"}}) {
+    for (Case c : {Case{0, 16, "size 0x16 out of range"}, Case{16, -1, "size 16x-1 out of range"},
+                   Case{70000, 1, "size 70000x1 out of range"}, Case{20000, 20000, "size 20000x20000 out of range"}}) {
         EXPECT_FALSE(codec.encode(c.w, c.h, pixels.data(), bytes, &error)) << c.w << "x" << c.h;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }

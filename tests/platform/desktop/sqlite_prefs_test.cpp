@@ -1,10 +1,8 @@
 #include "platform/desktop/sqlite_prefs.h"
 
-#include "platform/desktop/desktop_platform.h"
-
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +11,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/desktop/desktop_platform.h"
 #include "platform/log/log.h"
 #include "platform/storage/save_folder.h"
 #include "tests/support/faulty_sqlite_vfs.h"
@@ -80,7 +79,8 @@ protected:
                                 " INSERT INTO settings SELECT printf('Stars%d', i), i FROM n;"
                                 "PRAGMA cache_size=2; BEGIN; DELETE FROM settings WHERE key > 'Stars5';";
         ASSERT_EQ(sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(c);
-        for (auto& e : fs::directory_iterator(live)) fs::copy_file(e.path(), into / e.path().filename(), fs::copy_options::overwrite_existing);
+        for (auto& e : fs::directory_iterator(live))
+            fs::copy_file(e.path(), into / e.path().filename(), fs::copy_options::overwrite_existing);
         sqlite3_exec(c, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(c);
         fs::remove_all(live);
@@ -470,7 +470,8 @@ TEST_F(SqlitePrefsTest, DiskFaultsAtOpenKeepTheProgressAndTheFile) {
             EXPECT_EQ(p.getInt("Cash"), 500);
             EXPECT_EQ(p.getInt("Levels"), 7);
             ASSERT_EQ(errors().size(), earlier + 1);
-            EXPECT_NE(errors().back().find("stored settings at " + path + " could not be opened as usual ("), std::string::npos) << errors().back();
+            EXPECT_NE(errors().back().find("stored settings at " + path + " could not be opened as usual ("), std::string::npos)
+                << errors().back();
             p.setInt("Cash", 400);
             EXPECT_EQ(p.flush(), c.saves);
             EXPECT_EQ(p.getInt("Cash"), 400) << "a failed save keeps the value for this run";

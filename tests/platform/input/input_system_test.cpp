@@ -66,7 +66,7 @@ TEST_F(InputTest, DragSequenceBeginsPastTheThresholdAndDragsOnlyOnMovingFrames) 
     q.pointerMove({980, 540});
     q.pointerMove({990, 540});  // 30 px: a drag
     frame();
-    frame();                    // held still
+    frame();  // held still
     q.pointerMove({1000, 550});
     frame();
     q.pointerUp({1000, 550});  // frame 6
@@ -127,7 +127,7 @@ TEST_F(InputTest, DragStartingOnAButtonScrollsTheListAroundIt) {
     frame();
     EXPECT_FLOAT_EQ(content.transform.localPosition.y, 100);
     EXPECT_FLOAT_EQ(content.transform.localPosition.x, 0);  // horizontal is off
-    q.pointerMove(item + Vec2{0, 1000});  // far past the end: the list stops at its bottom
+    q.pointerMove(item + Vec2{0, 1000});                    // far past the end: the list stops at its bottom
     q.pointerUp(item + Vec2{0, 1000});
     frame();
     EXPECT_FLOAT_EQ(content.transform.localPosition.y, 400);

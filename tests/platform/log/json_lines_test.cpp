@@ -33,7 +33,8 @@ TEST(JsonLinesRecord, AppendsToWhatTheFolderAlreadyKeeps) {
     record.append("{\"name\":\"a\"}");
     record.append("{\"name\":\"b\"}");
     EXPECT_EQ(record.file(), (dir / "events.jsonl").string());
-    EXPECT_EQ(engine::readJsonLines(record.file()), (std::vector<std::string>{"{\"name\":\"earlier\"}", "{\"name\":\"a\"}", "{\"name\":\"b\"}"}));
+    EXPECT_EQ(engine::readJsonLines(record.file()),
+              (std::vector<std::string>{"{\"name\":\"earlier\"}", "{\"name\":\"a\"}", "{\"name\":\"b\"}"}));
     EXPECT_EQ(record.lines().size(), 3u) << "this run's lines, the one before the folder included";
     EXPECT_EQ(errorsIn(log), 0);
     fs::remove_all(dir);

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <opencv2/imgproc.hpp>
 #include <random>
+
+#include <opencv2/imgproc.hpp>
 
 #include "paint_test_support.h"
 #include "platform/paint/page.h"
@@ -136,8 +137,8 @@ TEST_P(FillMatchesFloodFill, OnEveryRegion) {
                 const bool ours = page.paintLayer()[static_cast<std::size_t>(y * outline.cols + x)] == packedInk;
                 const bool theirs = reference.at<std::uint8_t>(y, x) == 128;
                 covered += ours;
-                ASSERT_EQ(ours, theirs) << GetParam().name << ": seed (" << seed.x << ", " << seed.y << "), pixel ("
-                                        << x << ", " << y << ")";
+                ASSERT_EQ(ours, theirs) << GetParam().name << ": seed (" << seed.x << ", " << seed.y << "), pixel (" << x << ", " << y
+                                        << ")";
             }
         }
         EXPECT_EQ(covered, area);
@@ -148,9 +149,9 @@ TEST_P(FillMatchesFloodFill, OnEveryRegion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paint, FillMatchesFloodFill,
-                         ::testing::Values(noise(61, 47, 0.35, 1), noise(64, 64, 0.5, 2), noise(1, 50, 0.3, 3),
-                                           noise(50, 1, 0.3, 4), thinShapes(96, 80, cv::LINE_8, 5),
-                                           thinShapes(80, 96, cv::LINE_4, 6), strokedShapes(128, 96, 7), maze(24, 8)),
+                         ::testing::Values(noise(61, 47, 0.35, 1), noise(64, 64, 0.5, 2), noise(1, 50, 0.3, 3), noise(50, 1, 0.3, 4),
+                                           thinShapes(96, 80, cv::LINE_8, 5), thinShapes(80, 96, cv::LINE_4, 6), strokedShapes(128, 96, 7),
+                                           maze(24, 8)),
                          [](const auto& info) { return "Page" + std::to_string(info.index); });
 
 }  // namespace

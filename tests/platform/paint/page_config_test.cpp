@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "paint_test_support.h"
@@ -89,28 +90,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadPage{page(R"("stroke": 0)"), "stroke: must be greater than 0"},
         BadPage{page(R"("background": "white")"), "background: expected a colour like \"#d62828\""},
         BadPage{page(R"("shapes": {})"), "shapes: expected an array of shapes"},
-        BadPage{page(R"("colours": {"suggested": ["#d62828", "#12345"]})"),
-                "colours.suggested[1]: expected a colour like \"#d62828\""},
+        BadPage{page(R"("colours": {"suggested": ["#d62828", "#12345"]})"), "colours.suggested[1]: expected a colour like \"#d62828\""},
         BadPage{shapes("3"), "shapes[0]: expected a shape object"},
         BadPage{shapes(R"({"cx": 1})"), "shapes[0].type: missing, expected a shape type"},
         BadPage{shapes(R"({"type": "star"})"),
                 "shapes[0].type: unknown shape type \"star\" (expected circle, ellipse, polygon, polyline or line)"},
-        BadPage{shapes(std::string(kLine) + "," + kLine + "," + kLine +
-                       R"(, {"type": "circle", "cx": 5, "cy": 5, "r": "big"})"),
+        BadPage{shapes(std::string(kLine) + "," + kLine + "," + kLine + R"(, {"type": "circle", "cx": 5, "cy": 5, "r": "big"})"),
                 "shapes[3].r: expected a number"},
         BadPage{shapes(R"({"type": "circle", "cx": 5, "r": 2})"), "shapes[0].cy: missing, expected a number"},
         BadPage{shapes(R"({"type": "circle", "cx": 5, "cy": 5, "r": -3})"), "shapes[0].r: must be greater than 0"},
-        BadPage{shapes(R"({"type": "ellipse", "cx": 5, "cy": 5, "rx": 0, "ry": 2})"),
-                "shapes[0].rx: must be greater than 0"},
+        BadPage{shapes(R"({"type": "ellipse", "cx": 5, "cy": 5, "rx": 0, "ry": 2})"), "shapes[0].rx: must be greater than 0"},
         BadPage{shapes(R"({"type": "ellipse", "cx": 5, "cy": 5, "rx": 1, "ry": 2, "rotation": null})"),
                 "shapes[0].rotation: expected a number"},
         BadPage{shapes(R"({"type": "polygon", "points": [[0,0],[1,1]]})"), "shapes[0].points: needs at least 3 points"},
-        BadPage{shapes(R"({"type": "polyline", "points": [[0,0],[1]]})"),
-                "shapes[0].points[1]: expected a point [x, y]"},
-        BadPage{shapes(R"({"type": "polyline", "points": [[0,"a"],[1,1]]})"),
-                "shapes[0].points[0][1]: expected a number"},
-        BadPage{shapes(R"({"type": "line", "x1": 0, "y1": 0, "x2": 1e9, "y2": 1})"),
-                "shapes[0].x2: number out of range"}),
+        BadPage{shapes(R"({"type": "polyline", "points": [[0,0],[1]]})"), "shapes[0].points[1]: expected a point [x, y]"},
+        BadPage{shapes(R"({"type": "polyline", "points": [[0,"a"],[1,1]]})"), "shapes[0].points[0][1]: expected a number"},
+        BadPage{shapes(R"({"type": "line", "x1": 0, "y1": 0, "x2": 1e9, "y2": 1})"), "shapes[0].x2: number out of range"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // Outline pixels are exactly those whose centre lies within stroke/2 of a
@@ -132,8 +127,7 @@ class OutlineRaster : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(OutlineRaster, CoversPixelsWithinHalfTheStroke) {
     const auto config =
-        parsePageConfig(nlohmann::json::parse(page(R"("stroke": 6, "shapes": [)" + std::string(GetParam().json) + "]")),
-                        GetParam().name);
+        parsePageConfig(nlohmann::json::parse(page(R"("stroke": 6, "shapes": [)" + std::string(GetParam().json) + "]")), GetParam().name);
     const std::vector<std::uint8_t> mask = rasteriseOutline(config);
     ASSERT_EQ(mask.size(), 64u * 64u);
     for (const Probe& p : GetParam().probes) {
@@ -144,42 +138,41 @@ TEST_P(OutlineRaster, CoversPixelsWithinHalfTheStroke) {
 
 // 30 degrees clockwise on screen (y down): the major axis end is at
 // centre + 20 * (cos 30, sin 30) = (49.32, 42.0), not at (49.32, 22.0).
-INSTANTIATE_TEST_SUITE_P(
-    PageConfig, OutlineRaster,
-    ::testing::Values(ShapeCase{"circle",
-                                R"({"type": "circle", "cx": 32, "cy": 32, "r": 20})",
-                                {{52.5, 32.5, true},
-                                 {54.5, 32.5, true},
-                                 {55.5, 32.5, false},
-                                 {49.5, 32.5, true},
-                                 {48.5, 32.5, false},
-                                 {32.5, 32.5, false},
-                                 {32.5, 9.5, true},
-                                 {32.5, 8.5, false}}},
-                      ShapeCase{"rotated ellipse",
-                                R"({"type": "ellipse", "cx": 32, "cy": 32, "rx": 20, "ry": 4, "rotation": 30})",
-                                {{49.5, 42.5, true}, {49.5, 22.5, false}, {14.5, 22.5, true}, {32.5, 32.5, false}}},
-                      ShapeCase{"closed polygon",
-                                R"({"type": "polygon", "points": [[10,10],[50,10],[50,50]]})",
-                                {{30.5, 10.5, true}, {50.5, 30.5, true}, {30.5, 30.5, true}, {40.5, 20.5, false}}},
-                      ShapeCase{"open polyline",
-                                R"({"type": "polyline", "points": [[10,10],[50,10],[50,50]]})",
-                                {{30.5, 10.5, true}, {50.5, 30.5, true}, {30.5, 30.5, false}}},
-                      ShapeCase{"round caps",
-                                R"({"type": "line", "x1": 20, "y1": 30, "x2": 40, "y2": 30})",
-                                {{42.5, 30.5, true},
-                                 {43.5, 30.5, false},
-                                 {17.5, 30.5, true},
-                                 {16.5, 30.5, false},
-                                 {30.5, 32.5, true},
-                                 {30.5, 33.5, false},
-                                 {41.5, 31.5, true},
-                                 {42.5, 32.5, false}}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        std::replace(n.begin(), n.end(), ' ', '_');
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(PageConfig, OutlineRaster,
+                         ::testing::Values(ShapeCase{"circle",
+                                                     R"({"type": "circle", "cx": 32, "cy": 32, "r": 20})",
+                                                     {{52.5, 32.5, true},
+                                                      {54.5, 32.5, true},
+                                                      {55.5, 32.5, false},
+                                                      {49.5, 32.5, true},
+                                                      {48.5, 32.5, false},
+                                                      {32.5, 32.5, false},
+                                                      {32.5, 9.5, true},
+                                                      {32.5, 8.5, false}}},
+                                           ShapeCase{"rotated ellipse",
+                                                     R"({"type": "ellipse", "cx": 32, "cy": 32, "rx": 20, "ry": 4, "rotation": 30})",
+                                                     {{49.5, 42.5, true}, {49.5, 22.5, false}, {14.5, 22.5, true}, {32.5, 32.5, false}}},
+                                           ShapeCase{"closed polygon",
+                                                     R"({"type": "polygon", "points": [[10,10],[50,10],[50,50]]})",
+                                                     {{30.5, 10.5, true}, {50.5, 30.5, true}, {30.5, 30.5, true}, {40.5, 20.5, false}}},
+                                           ShapeCase{"open polyline",
+                                                     R"({"type": "polyline", "points": [[10,10],[50,10],[50,50]]})",
+                                                     {{30.5, 10.5, true}, {50.5, 30.5, true}, {30.5, 30.5, false}}},
+                                           ShapeCase{"round caps",
+                                                     R"({"type": "line", "x1": 20, "y1": 30, "x2": 40, "y2": 30})",
+                                                     {{42.5, 30.5, true},
+                                                      {43.5, 30.5, false},
+                                                      {17.5, 30.5, true},
+                                                      {16.5, 30.5, false},
+                                                      {30.5, 32.5, true},
+                                                      {30.5, 33.5, false},
+                                                      {41.5, 31.5, true},
+                                                      {42.5, 32.5, false}}}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::replace(n.begin(), n.end(), ' ', '_');
+                             return n;
+                         });
 
 TEST(PageConfig, LoadedPageSplitsIntoTheEnclosedRegions) {
     const auto dir = paint_test::scratchDir("loaded_page");

@@ -10,8 +10,8 @@
 
 #include "paint_test_support.h"
 #include "platform/image/png_stored.h"
-#include "tests/support/png_decode.h"
 #include "platform/paint/raster.h"
+#include "tests/support/png_decode.h"
 
 namespace {
 
@@ -52,9 +52,7 @@ protected:
         }
         return out;
     }
-    std::uint32_t regionOf(std::size_t i) const {
-        return page.regionAt(static_cast<int>(i % 48), static_cast<int>(i / 48));
-    }
+    std::uint32_t regionOf(std::size_t i) const { return page.regionAt(static_cast<int>(i % 48), static_cast<int>(i / 48)); }
 };
 
 TEST(PageRegions, DiagonalOutlineHolds4ConnectedFill) {
@@ -205,8 +203,7 @@ TEST_F(PageTest, StrokeThatCannotStartPaintsNothing) {
     struct Start {
         float x, y, radius;
     };
-    const Start starts[] = {{-0.5f, 3, 4}, {48.0f, 3, 4}, {15, 32.5f, 4}, {15, 14, 0},
-                            {15, 14, -2},  {nan, 3, 4},   {15, 14, nan}};
+    const Start starts[] = {{-0.5f, 3, 4}, {48.0f, 3, 4}, {15, 32.5f, 4}, {15, 14, 0}, {15, 14, -2}, {nan, 3, 4}, {15, 14, nan}};
     for (const Start& s : starts) {
         EXPECT_FALSE(page.beginStroke(s.x, s.y, kRed, s.radius)) << s.x << "," << s.y << " r " << s.radius;
         EXPECT_FALSE(page.strokeTo(15.5f, 14.5f));
@@ -246,8 +243,7 @@ TEST(PageStroke, CoversDiscsAlongThePath) {
     };
     for (const Path& path : paths) {
         Page page = Page::fromOutline(64, 64, std::vector<std::uint8_t>(64 * 64, 0), kWhite);
-        ASSERT_TRUE(page.beginStroke(static_cast<float>(path.points[0].x), static_cast<float>(path.points[0].y), kRed,
-                                     path.radius));
+        ASSERT_TRUE(page.beginStroke(static_cast<float>(path.points[0].x), static_cast<float>(path.points[0].y), kRed, path.radius));
         for (std::size_t k = 1; k < path.points.size(); ++k) {
             page.strokeTo(static_cast<float>(path.points[k].x), static_cast<float>(path.points[k].y));
         }
@@ -536,8 +532,7 @@ TEST_F(PageTest, SavePngRoundTrip) {
 TEST(PageOutline, RejectsBadSizes) {
     EXPECT_THROW(Page::fromOutline(4, 4, std::vector<std::uint8_t>(15), kWhite), std::invalid_argument);
     EXPECT_THROW(Page::fromOutline(0, 4, {}, kWhite), std::invalid_argument);
-    EXPECT_THROW(Page::fromOutline(kMaxPageSide + 1, 1, std::vector<std::uint8_t>(kMaxPageSide + 1), kWhite),
-                 std::invalid_argument);
+    EXPECT_THROW(Page::fromOutline(kMaxPageSide + 1, 1, std::vector<std::uint8_t>(kMaxPageSide + 1), kWhite), std::invalid_argument);
     // All outline: no regions, nothing to fill or paint.
     Page solid = Page::fromOutline(3, 3, std::vector<std::uint8_t>(9, 1), kWhite);
     EXPECT_EQ(solid.regionCount(), 0u);

@@ -2,10 +2,10 @@
 #include <fstream>
 
 #include "platform/image/png.h"
-#include "tests/support/png_decode.h"
 #include "platform/paint/page_button.h"
 #include "tests/platform/paint/canvas_fixture.h"
 #include "tests/platform/paint/paint_test_support.h"
+#include "tests/support/png_decode.h"
 
 using namespace canvas_test;
 
@@ -73,12 +73,9 @@ TEST_F(CanvasTest, UndoAndRedoWalkBackAndForthAcrossFillsAndStrokes) {
         bool canUndo, canRedo;
     };
     const Step steps[] = {
-        {"undo the stroke", true, ink(0), kPaper, true, true},
-        {"undo the fill", true, kPaper, kPaper, false, true},
-        {"undo with nothing left", true, kPaper, kPaper, false, true},
-        {"redo the fill", false, ink(0), kPaper, true, true},
-        {"redo the stroke", false, ink(0), ink(3), true, false},
-        {"redo with nothing left", false, ink(0), ink(3), true, false},
+        {"undo the stroke", true, ink(0), kPaper, true, true},         {"undo the fill", true, kPaper, kPaper, false, true},
+        {"undo with nothing left", true, kPaper, kPaper, false, true}, {"redo the fill", false, ink(0), kPaper, true, true},
+        {"redo the stroke", false, ink(0), ink(3), true, false},       {"redo with nothing left", false, ink(0), ink(3), true, false},
     };
     for (const Step& s : steps) {
         if (s.undo)

@@ -27,15 +27,12 @@ inline engine::paint::Page pageFromArt(const std::vector<std::string>& rows, eng
     return engine::paint::Page::fromOutline(w, h, std::move(mask), kWhite, limits);
 }
 
-inline std::vector<std::uint32_t> layer(const engine::paint::Page& page) {
-    return {page.paintLayer().begin(), page.paintLayer().end()};
-}
+inline std::vector<std::uint32_t> layer(const engine::paint::Page& page) { return {page.paintLayer().begin(), page.paintLayer().end()}; }
 
 // A fresh directory per test for page files and PNGs; ctest may run tests in
 // parallel processes, so the name carries the process id.
 inline std::filesystem::path scratchDir(const std::string& name) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("tattoo_paint_" + name + "_" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("tattoo_paint_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

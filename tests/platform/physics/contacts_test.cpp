@@ -50,7 +50,10 @@ TEST_F(ContactsFixture, OverlapEndOnMoveAwayDisableAndDeactivate) {
         std::function<void(ContactWorld&)> separate;
     };
     std::vector<Case> cases = {
-        {"moved away", [](ContactWorld& f) { f.machine->transform.localPosition = {5, 0, 0}; }},
+        {"moved away",
+         [](ContactWorld& f) {
+             f.machine->transform.localPosition = {5, 0, 0};
+         }},
         {"collider disabled", [](ContactWorld& f) { f.machine->getComponent<BoxCollider2D>()->setEnabled(false); }},
         {"object deactivated", [](ContactWorld& f) { f.machine->setActive(false); }},
         {"object destroyed", [](ContactWorld& f) { f.machine->destroy(); }},
@@ -90,7 +93,7 @@ TEST_F(ContactsFixture, ScaledBoxesAndHitTest) {
 TEST_F(ContactsFixture, AGrabBoxTakesPressesButTouchesNothing) {
     auto& c = *machine->getComponent<BoxCollider2D>();
     c.grabSize = {4, 2};
-    c.grabOffset = {2, 0};  // the machine at x 5: grab box x 5 .. 9, the design at -0.5 .. 0.5
+    c.grabOffset = {2, 0};                             // the machine at x 5: grab box x 5 .. 9, the design at -0.5 .. 0.5
     machine->transform.localPosition = {-1.6f, 0, 0};  // box -2.1 .. -1.1, grab box -1.6 .. 2.4 over the design
     physicsSteps(1);
     EXPECT_TRUE(journal.empty()) << "the grab box is for the pointer only";

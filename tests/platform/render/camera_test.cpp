@@ -1,7 +1,8 @@
+#include "platform/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "platform/render/camera.h"
 
 using namespace engine;
 
@@ -70,9 +71,9 @@ TEST(Camera, AspectLimitsKeepTheWidthTheRoomWasDrawnFor) {
         float visibleWidth, visibleHeight;
     };
     const Case cases[] = {
-        {1280, 720, 19.2f, 10.8f},          // in range: orthographicSize as it is
-        {1280, 800, 17.28f, 10.8f},         // 16:10 is in range too
-        {1024, 768, 16.2f, 12.15f},         // 4:3: the width seen at 3:2
+        {1280, 720, 19.2f, 10.8f},                 // in range: orthographicSize as it is
+        {1280, 800, 17.28f, 10.8f},                // 16:10 is in range too
+        {1024, 768, 16.2f, 12.15f},                // 4:3: the width seen at 3:2
         {2340, 1080, 19.2f, 19.2f * 1080 / 2340},  // 20:9: the width seen at 16:9
         {1080, 1920, 16.2f, 16.2f * 1920 / 1080},  // portrait: still the 3:2 width
     };

@@ -85,7 +85,7 @@ inline json canvas(const std::string& name, const std::vector<json>& children, i
 
 // An interface object whose lower-left corner is at (x, y) on the screen.
 inline json box(const std::string& name, float x, float y, float w, float h, const std::vector<json>& components = {},
-               const std::vector<json>& children = {}) {
+                const std::vector<json>& children = {}) {
     return {{"name", name},
             {"position", {x, y}},
             {"rect", {{"anchor", {0, 0}}, {"pivot", {0, 0}}, {"size", {w, h}}}},
@@ -146,8 +146,11 @@ struct RawImageScene {
 inline RawImageScene loadRawImageScene(SceneFixture& f) {
     f.writePng("sprites/white.png", 10, 10, [](int, int) { return kWhite; });
     f.load({camera({{"viewport", {0, 0, 0.5, 1}}}),
-            {{"name", "Sprite"}, {"position", {0, 0}}, {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", {{"file", "sprites/white.png"}, {"ppu", 10}}}}})}},
-            canvas("Canvas", {box("Page", 120, 20, 60, 60, {{{"type", "RawImage"}, {"preserveAspect", false}}}), box("Over", 170, 20, 30, 60, {image("#ff0000")})})});
+            {{"name", "Sprite"},
+             {"position", {0, 0}},
+             {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", {{"file", "sprites/white.png"}, {"ppu", 10}}}}})}},
+            canvas("Canvas", {box("Page", 120, 20, 60, 60, {{{"type", "RawImage"}, {"preserveAspect", false}}}),
+                              box("Over", 170, 20, 30, 60, {image("#ff0000")})})});
     auto& page = *f.object("Canvas/Page").getComponent<engine::RawImage>();
     page.buffer = std::make_shared<engine::PixelBuffer>();
     page.buffer->resize(2, 1, 0x00ff00ff);

@@ -19,8 +19,8 @@ using engine::RasterDiskCache;
 namespace {
 
 struct RasterCacheTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("raster-cache-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() /
+                   ("raster-cache-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::path picture = dir / "dot.svg";
     std::vector<uint32_t> pixels = std::vector<uint32_t>(6 * 4);
     void SetUp() override {

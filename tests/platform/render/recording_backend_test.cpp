@@ -50,8 +50,8 @@ TEST(RecordingBackend, TextIsMeasuredWithAFixedAdvanceAndWrapsAtWords) {
         const char* text;
         int wrap, width, height;
     };
-    for (Case c : {Case{"Hi", 0, 20, 20}, Case{"one two three", 0, 130, 20}, Case{"one two three", 80, 70, 40}, Case{"one two three", 30, 50, 60},
-                   Case{"a\nlonger line", 0, 110, 40}, Case{"é", 0, 10, 20}}) {
+    for (Case c : {Case{"Hi", 0, 20, 20}, Case{"one two three", 0, 130, 20}, Case{"one two three", 80, 70, 40},
+                   Case{"one two three", 30, 50, 60}, Case{"a\nlonger line", 0, 110, 40}, Case{"é", 0, 10, 20}}) {
         style.wrapWidth = c.wrap;
         TextureRef t = b.text(style, c.text);
         ASSERT_TRUE(t) << c.text;

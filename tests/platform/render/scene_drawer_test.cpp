@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/render/sprite_renderer.h"
@@ -50,7 +51,8 @@ TEST_F(RecordedDrawing, ImagesAreQuadsOfTheirColourOverTheCameraBackground) {
     expectQuad(calls[1].corners, 10, 10, 50, 50, "Opaque");
     EXPECT_EQ(calls[1].color, (Color{1, 0, 0, 1}));
     ASSERT_TRUE(calls[1].clip) << "a canvas clips to its own area";
-    EXPECT_EQ((std::array{calls[1].clip->x, calls[1].clip->y, calls[1].clip->width, calls[1].clip->height}), (std::array{0.0f, 0.0f, 200.0f, 100.0f}));
+    EXPECT_EQ((std::array{calls[1].clip->x, calls[1].clip->y, calls[1].clip->width, calls[1].clip->height}),
+              (std::array{0.0f, 0.0f, 200.0f, 100.0f}));
     EXPECT_FALSE(calls[0].clip) << "the camera's clear comes before its clip";
     EXPECT_PRED2(sameColour, calls[2].color, (Color{1, 0, 0, 128.0f / 255}));
     EXPECT_EQ(colourAt(130, 30), (Color{0, 0, 1, 1})) << "under the clear image, the background";
@@ -85,7 +87,8 @@ TEST_F(RecordedDrawing, FilledImagesCoverTheirShare) {
         fill.fillOrigin = c.origin;
         fill.fillAmount = c.amount;
         render();
-        const std::string what = "method " + std::to_string(int(c.method)) + " origin " + std::to_string(c.origin) + " amount " + std::to_string(c.amount);
+        const std::string what =
+            "method " + std::to_string(int(c.method)) + " origin " + std::to_string(c.origin) + " amount " + std::to_string(c.amount);
         auto px = [&](std::pair<float, float> p) { return top(50 + int(p.first * 100), int(p.second * 100)); };
         for (auto p : c.covered) EXPECT_TRUE(px(p)) << what << " at " << p.first << "," << p.second;
         for (auto p : c.uncovered) EXPECT_FALSE(px(p)) << what << " at " << p.first << "," << p.second;
@@ -109,8 +112,10 @@ TEST_F(RecordedDrawing, FillShowsThePartOfThePictureItCovers) {
         engine::UvRect uv;
         float x0, y0, x1, y1;
     };
-    for (Case c : {Case{FillMethod::Horizontal, 0, 0.5f, {0, 0, 0.5f, 1}, 0, 0, 100, 100}, Case{FillMethod::Horizontal, 1, 0.5f, {0.5f, 0, 1, 1}, 100, 0, 200, 100},
-                   Case{FillMethod::Vertical, 0, 0.25f, {0, 0.75f, 1, 1}, 0, 0, 200, 25}, Case{FillMethod::Vertical, 1, 0.25f, {0, 0, 1, 0.25f}, 0, 75, 200, 100}}) {
+    for (Case c : {Case{FillMethod::Horizontal, 0, 0.5f, {0, 0, 0.5f, 1}, 0, 0, 100, 100},
+                   Case{FillMethod::Horizontal, 1, 0.5f, {0.5f, 0, 1, 1}, 100, 0, 200, 100},
+                   Case{FillMethod::Vertical, 0, 0.25f, {0, 0.75f, 1, 1}, 0, 0, 200, 25},
+                   Case{FillMethod::Vertical, 1, 0.25f, {0, 0, 1, 0.25f}, 0, 75, 200, 100}}) {
         fill.fillMethod = c.method;
         fill.fillOrigin = c.origin;
         fill.fillAmount = c.amount;
@@ -134,7 +139,8 @@ TEST_F(RecordedDrawing, FillShowsThePartOfThePictureItCovers) {
 
 TEST_F(RecordedDrawing, PreserveAspectKeepsThePictureShape) {
     writePng("sprites/square.png", 4, 4, [](int, int) { return kRed; });
-    load({canvas("Canvas", {box("Wide", 0, 0, 200, 100, {image("#ffffff", {{"sprite", "sprites/square.png"}, {"preserveAspect", true}})})})});
+    load({canvas("Canvas",
+                 {box("Wide", 0, 0, 200, 100, {image("#ffffff", {{"sprite", "sprites/square.png"}, {"preserveAspect", true}})})})});
     render();
     // A 100x100 square in the 200x100 rectangle, left-aligned by the pivot at the lower left.
     ASSERT_EQ(backend.calls().size(), 1u);
@@ -155,7 +161,8 @@ TEST_F(RecordedDrawing, RotatedNeedleTurnsAboutItsPivot) {
         render();
         // Up, turned counter-clockwise by the angle (a negative angle turns clockwise).
         float r = (90 + degrees) * pi / 180;
-        for (float d : {2.0f, 20.0f, 39.0f}) EXPECT_TRUE(covered(100 + d * std::cos(r), 50 + d * std::sin(r))) << degrees << " degrees, at " << d;
+        for (float d : {2.0f, 20.0f, 39.0f})
+            EXPECT_TRUE(covered(100 + d * std::cos(r), 50 + d * std::sin(r))) << degrees << " degrees, at " << d;
         EXPECT_FALSE(covered(100 + 41 * std::cos(r), 50 + 41 * std::sin(r))) << degrees << ": 40 long";
         // Nothing on the far side of the pivot, nor at right angles to the needle past its half width.
         EXPECT_FALSE(covered(100 - 2 * std::cos(r), 50 - 2 * std::sin(r))) << degrees;
@@ -173,8 +180,9 @@ TEST_F(RecordedDrawing, TextIsPlacedInItsRectangleByAlignment) {
         float x, y;  // where the text's lower-left corner lands
         engine::TextAlignX lines;
     };
-    for (Case c : {Case{TextAlign::UpperLeft, 0, 70, engine::TextAlignX::Left}, Case{TextAlign::MiddleCenter, 85, 35, engine::TextAlignX::Center},
-                   Case{TextAlign::LowerRight, 170, 0, engine::TextAlignX::Right}, Case{TextAlign::MiddleLeft, 0, 35, engine::TextAlignX::Left}}) {
+    for (Case c :
+         {Case{TextAlign::UpperLeft, 0, 70, engine::TextAlignX::Left}, Case{TextAlign::MiddleCenter, 85, 35, engine::TextAlignX::Center},
+          Case{TextAlign::LowerRight, 170, 0, engine::TextAlignX::Right}, Case{TextAlign::MiddleLeft, 0, 35, engine::TextAlignX::Left}}) {
         label.alignment = c.align;
         render();
         ASSERT_EQ(backend.calls().size(), 1u) << "alignment " << int(c.align);
@@ -199,8 +207,13 @@ TEST_F(RecordedDrawing, TextIsPlacedInItsRectangleByAlignment) {
 }
 
 TEST_F(RecordedDrawing, AnOutlinedTextDrawsItsRimFirstAroundTheLetters) {
-    load({canvas("Canvas", {box("Label", 0, 0, 200, 100, {{{"type", "Text"}, {"text", "Hi"}, {"fontSize", 30}, {"color", "#ffffff"},
-                                                          {"outlineColor", "#000000"}, {"outlineWidth", 3}}})})});
+    load({canvas("Canvas", {box("Label", 0, 0, 200, 100,
+                                {{{"type", "Text"},
+                                  {"text", "Hi"},
+                                  {"fontSize", 30},
+                                  {"color", "#ffffff"},
+                                  {"outlineColor", "#000000"},
+                                  {"outlineWidth", 3}}})})});
     render();
     ASSERT_EQ(backend.calls().size(), 9u) << "eight rim copies and the letters";
     float left = 1e9f, right = -1e9f;
@@ -218,7 +231,8 @@ TEST_F(RecordedDrawing, AnOutlinedTextDrawsItsRimFirstAroundTheLetters) {
 }
 
 TEST_F(RecordedDrawing, TextWrapsAtTheRectangleAndLeavesLinkTagsOut) {
-    load({canvas("Canvas", {box("Label", 50, 0, 100, 100, {{{"type", "Text"}, {"text", "one two"}, {"fontSize", 16}, {"color", "#ffffff"}}})})});
+    load({canvas("Canvas",
+                 {box("Label", 50, 0, 100, 100, {{{"type", "Text"}, {"text", "one two"}, {"fontSize", 16}, {"color", "#ffffff"}}})})});
     engine::Text& label = *object("Canvas/Label").getComponent<engine::Text>();
     auto drawn = [&]() -> const engine::RecordingBackend::Texture* {
         render();
@@ -295,7 +309,8 @@ TEST_F(RecordedDrawing, SpritesThroughACameraWithHalfTheScreen) {
 }
 
 TEST_F(RecordedDrawing, ScrollViewClipsItsContent) {
-    json list = box("List", 40, 25, 120, 50, {{{"type", "ScrollRect"}, {"content", "Canvas/List/Content"}}}, {box("Content", -40, -25, 200, 100, {image("#ff0000")})});
+    json list = box("List", 40, 25, 120, 50, {{{"type", "ScrollRect"}, {"content", "Canvas/List/Content"}}},
+                    {box("Content", -40, -25, 200, 100, {image("#ff0000")})});
     load({canvas("Canvas", {list, box("After", 0, 0, 10, 10, {image("#00ff00")})})});
     render();
     EXPECT_EQ(colourAt(100, 50), rgb(kRed));
@@ -308,9 +323,13 @@ TEST_F(RecordedDrawing, ScrollViewClipsItsContent) {
 
 TEST_F(RecordedDrawing, ControlsTintTheirTargetGraphics) {
     json slider = box("Slider", 0, 0, 200, 20, {{{"type", "Slider"}, {"fillRect", "Canvas/Slider/Fill"}, {"value", 0.25}}},
-                      {{{"name", "Fill"}, {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}}, {"components", json::array({image("#00ff00")})}}});
-    json button = box("Button", 0, 50, 100, 50,
-                      {image("#ffffff"), {{"type", "Button"}, {"targetGraphic", "Canvas/Button"}, {"normalColor", "#ff0000"}, {"disabledColor", "#0000ff80"}}});
+                      {{{"name", "Fill"},
+                        {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}},
+                        {"components", json::array({image("#00ff00")})}}});
+    json button =
+        box("Button", 0, 50, 100, 50,
+            {image("#ffffff"),
+             {{"type", "Button"}, {"targetGraphic", "Canvas/Button"}, {"normalColor", "#ff0000"}, {"disabledColor", "#0000ff80"}}});
     load({canvas("Canvas", {slider, button})});
     render();
     EXPECT_EQ(colourAt(50, 75), rgb(kRed));
@@ -359,10 +378,12 @@ TEST_F(RecordedDrawing, RawImagesAndCameraOverlaysAreDrawnThroughPixelTextures) 
 
 TEST_F(RecordedDrawing, MissingPicturesDrawTheMagentaPlaceholder) {
     writePng("sprites/gone.png", 4, 4, [](int, int) { return kGreen; });
-    json sprite = {{"name", "Sprite"}, {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", {{"file", "sprites/gone.png"}, {"ppu", 10}}}}})}};
+    json sprite = {{"name", "Sprite"},
+                   {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", {{"file", "sprites/gone.png"}, {"ppu", 10}}}}})}};
     load({camera({{"viewport", {0.5, 0, 0.5, 1}}}), sprite,
           canvas("Canvas", {box("Gone", 0, 0, 50, 100, {image("#ffffff", {{"sprite", "sprites/gone.png"}})}),
-                            box("Dial", 50, 0, 50, 100, {image("#ffffff", {{"sprite", "sprites/gone.png"}, {"fillAmount", 0.5}, {"fillMethod", 4}})})})});
+                            box("Dial", 50, 0, 50, 100,
+                                {image("#ffffff", {{"sprite", "sprites/gone.png"}, {"fillAmount", 0.5}, {"fillMethod", 4}})})})});
     object("Canvas/Dial").getComponent<Image>()->type = ImageType::Filled;
     backend.missingPictures = {"sprites/gone.png"};
     render();

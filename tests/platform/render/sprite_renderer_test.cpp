@@ -1,7 +1,8 @@
+#include "platform/render/sprite_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "platform/render/sprite_renderer.h"
 
 using namespace engine;
 

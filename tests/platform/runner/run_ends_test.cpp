@@ -9,8 +9,8 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/log/log.h"
 #include "platform/desktop/sqlite_prefs.h"
+#include "platform/log/log.h"
 #include "tests/support/scenario_fixture.h"
 
 namespace fs = std::filesystem;

@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "platform/core/engine.h"
-#include "platform/script/state_registry.h"
 #include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/system_services.h"
+#include "platform/script/state_registry.h"
 #include "tests/support/files.h"
 
 namespace fs = std::filesystem;
@@ -18,11 +18,38 @@ using namespace engine;
 namespace {
 
 TEST(RunOptions, ParsesEveryFlag) {
-    RunOptions o = parseRunOptions({"--headless", "--scene",    "GamePlay",     "--script",     "a.script", "--seed",    "42",
-                                    "--fps=30",   "--save-dir", "/tmp/s",       "--network",    "off",      "--seconds", "2.5",
-                                    "--data",     "/d",         "--autoplay",   "--fullscreen", "--width",  "800",       "--height",
-                                    "600",        "--render",   "--screenshot", "shot.png", "--state", "LevelMode=FreeMode",
-                                    "--state=LevelNumber=3", "--analytics", "unavailable", "--renderer", "software"});
+    RunOptions o = parseRunOptions({"--headless",
+                                    "--scene",
+                                    "GamePlay",
+                                    "--script",
+                                    "a.script",
+                                    "--seed",
+                                    "42",
+                                    "--fps=30",
+                                    "--save-dir",
+                                    "/tmp/s",
+                                    "--network",
+                                    "off",
+                                    "--seconds",
+                                    "2.5",
+                                    "--data",
+                                    "/d",
+                                    "--autoplay",
+                                    "--fullscreen",
+                                    "--width",
+                                    "800",
+                                    "--height",
+                                    "600",
+                                    "--render",
+                                    "--screenshot",
+                                    "shot.png",
+                                    "--state",
+                                    "LevelMode=FreeMode",
+                                    "--state=LevelNumber=3",
+                                    "--analytics",
+                                    "unavailable",
+                                    "--renderer",
+                                    "software"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, "GamePlay");
     EXPECT_EQ(o.scriptFile, "a.script");
@@ -48,9 +75,14 @@ TEST(RunOptions, ParsesEveryFlag) {
 
 TEST(RunOptions, RejectsWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frobnicate"},       {"stray"},   {"--fps", "0"},     {"--fps", "60fps"}, {"--seed", "-1"},   {"--seconds", "-2"},
-        {"--network", "maybe"}, {"--scene"}, {"--headless=yes"}, {"--width", "0"},   {"--save-dir", ""}, {"--state", "LevelMode"}, {"--state", "=x"},
-        {"--analytics", "off"}, {"--renderer", "vulkan"},
+        {"--frobnicate"},         {"stray"},
+        {"--fps", "0"},           {"--fps", "60fps"},
+        {"--seed", "-1"},         {"--seconds", "-2"},
+        {"--network", "maybe"},   {"--scene"},
+        {"--headless=yes"},       {"--width", "0"},
+        {"--save-dir", ""},       {"--state", "LevelMode"},
+        {"--state", "=x"},        {"--analytics", "off"},
+        {"--renderer", "vulkan"},
     };
     for (auto& args : bad) EXPECT_THROW(parseRunOptions(args), UsageError) << args[0];
 }
@@ -123,7 +155,8 @@ TEST(RunPlatform, AWindowPlugsInAndItsRunLogsToTheSaveFolder) {
 
     // With --seed the window run repeats that seed.
     game.hooks.onEngineReady = [&](Engine& e, const RunOptions&) { firstDraw = e.random().next(); };
-    EXPECT_EQ(runWith(game, {"tattoo-studio", "--save-dir", save, "--data", data, "--width", "640", "--seconds", "0.05", "--fps", "100", "--seed", "7"}),
+    EXPECT_EQ(runWith(game, {"tattoo-studio", "--save-dir", save, "--data", data, "--width", "640", "--seconds", "0.05", "--fps", "100",
+                             "--seed", "7"}),
               0);
     EXPECT_EQ(firstDraw, Random(7).next());
     EXPECT_TRUE(fs::exists(dir / "save" / "settings.sqlite"));
@@ -156,8 +189,9 @@ TEST(RunHooks, StateComesFromTheSetup) {
     int32_t level = 0;
     StateRegistry state;
     state.addInt("LevelNumber", level);
-    const std::vector<std::string> args = {"tattoo-studio", "--headless", "--seconds", "0",    "--data", (dir / "data").string(),
-                                           "--save-dir",    (dir / "save").string(), "--state", "LevelNumber=7"};
+    const std::vector<std::string> args = {
+        "tattoo-studio",         "--headless", "--seconds",    "0", "--data", (dir / "data").string(), "--save-dir",
+        (dir / "save").string(), "--state",    "LevelNumber=7"};
     EXPECT_EQ(runWith(game, args), 2) << "no registry: no member";
     game.state = &state;
     EXPECT_EQ(runWith(game, args), 0);

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/script/script.h"
-#include "platform/script/state_registry.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
+#include "platform/script/script.h"
+#include "platform/script/state_registry.h"
 
 namespace fs = std::filesystem;
 using namespace engine;

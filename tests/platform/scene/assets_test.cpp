@@ -1,5 +1,4 @@
 #include "platform/scene/assets.h"
-#include "platform/scene/svg_length.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/register_engine.h"
+#include "platform/scene/svg_length.h"
 
 namespace fs = std::filesystem;
 
@@ -92,7 +92,7 @@ TEST(SvgLength, ReadsPixelLengthsAsTheOldPatternDid) {
         {"<svg\n\twidth = \" 12.5 px \"\r\n height=\"7.49\"", 13, 7},
         {R"(<svg width="0" height=".5")", 0, 1},
         {R"(<svg width="3." height="1.2.3")", 3, 1},  // the number stops at the second dot
-        {R"(<svg width="10"height="20")", 10, -1},     // no space before height
+        {R"(<svg width="10"height="20")", 10, -1},    // no space before height
         {R"(<svg stroke-width="3" width="30" data-height="9" height="40")", 30, 40},
         {R"(<svg width="50%" height="100%")", -1, -1},
         {R"(<svg width="50%" height="2em" width="11" height="12")", 11, 12},  // the first pixel one counts

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "game/game_registry.h"
@@ -21,8 +22,8 @@ namespace fs = std::filesystem;
 
 // A data folder of its own, so each test writes the prefab files it needs.
 struct PrefabFixture : ::testing::Test {
-    fs::path data = fs::temp_directory_path() / ("prefab_test_" + std::to_string(::getpid()) + "_" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path data = fs::temp_directory_path() /
+                    ("prefab_test_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::unique_ptr<engine::Engine> e;
     std::unique_ptr<testing_support::SceneDump> dumper;
 
@@ -146,7 +147,8 @@ TEST_F(PrefabFixture, MistakesNameTheFileThePlaceAndTheClosestName) {
     };
     Case fatal[] = {
         {R"({"objects": [{"name": "Top", "children": [{"prefab": "Bad"}]}]})",
-         "prefabs/Bad.json (instance at scenes/Test.json: objects[0].children[0]): object.components[0].count: expected an integer, found a string"},
+         "prefabs/Bad.json (instance at scenes/Test.json: objects[0].children[0]): object.components[0].count: expected an integer, found "
+         "a string"},
         {R"({"objects": [{"prefab": "HoldsBad"}]})",
          "prefabs/Bad.json (instance at prefabs/HoldsBad.json: object.children[0], at scenes/Test.json: objects[0]): "
          "object.components[0].count: expected an integer"},
@@ -223,8 +225,7 @@ TEST(StudioPrefabs, EveryPrefabInstancesAloneWithoutProblems) {
         engine::SceneLoadReport report;
         EXPECT_NO_THROW(engine::instantiateScene(e, json{{"objects", {{{"prefab", name}}}}}, "scenes/Check.json", report));
         for (auto& p : report.problems)
-            if (p.find(": no object at \"") == std::string::npos || p.find(": no object at \"./") != std::string::npos)
-                ADD_FAILURE() << p;
+            if (p.find(": no object at \"") == std::string::npos || p.find(": no object at \"./") != std::string::npos) ADD_FAILURE() << p;
     }
     EXPECT_GT(seen, 0u);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
@@ -14,9 +15,7 @@ namespace {
 struct SceneFixture : ::testing::Test {
     std::vector<std::string> journal;
     Engine e;
-    SceneFixture() {
-        testing_support::registerTestComponents(e.registry());
-    }
+    SceneFixture() { testing_support::registerTestComponents(e.registry()); }
     engine::SceneLoadReport load(const std::string& text) {
         return e.scenes().loadFromJson(engine::parseSceneText(text, "scenes/Test.json"), "Test", "scenes/Test.json");
     }

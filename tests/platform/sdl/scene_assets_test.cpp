@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "game/game_registry.h"

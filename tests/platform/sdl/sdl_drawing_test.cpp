@@ -4,9 +4,9 @@
 // tests/platform/render/scene_drawer_test.cpp.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <tuple>
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
@@ -305,8 +305,8 @@ TEST_F(SdlDrawing, PicturesAreRasterisedAtTheDrawnSizeOncePerSize) {
     // 25-pixel raster, which the 24 serves, so it is snapped onto it, not stretched.
     EXPECT_EQ(stage->renderer().picture(sprite, {25.4f, 24}).width, 24);
     EXPECT_EQ(loads(), settled);
-    for (auto [raster, drawn, fits] : {std::tuple{24, 24.9f, true}, {24, -23.0f, true}, {24, 25.4f, true}, {24, 22.6f, true}, {24, 25.6f, false},
-                                       {24, 22.4f, false}})
+    for (auto [raster, drawn, fits] :
+         {std::tuple{24, 24.9f, true}, {24, -23.0f, true}, {24, 25.4f, true}, {24, 22.6f, true}, {24, 25.6f, false}, {24, 22.4f, false}})
         EXPECT_EQ(engine::rasterFits(raster, drawn), fits) << raster << " for " << drawn;
 }
 
@@ -318,7 +318,8 @@ TEST_F(SdlDrawing, BackgroundRastersStandInUntilTheSizeIsMade) {
         "sprites/dot.svg",
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>");
     writeText("sprites/big.svg",
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"600\"><rect width=\"1000\" height=\"600\" fill=\"#ff0000\"/></svg>");
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"600\"><rect width=\"1000\" height=\"600\" "
+              "fill=\"#ff0000\"/></svg>");
     load({canvas("Canvas", {box("Big", 0, 0, 800, 480, {image("#ffffff", {{"sprite", "sprites/big.svg"}})}),
                             box("Dot", 0, 0, 20, 20, {image("#ffffff", {{"sprite", "sprites/dot.svg"}})})})});
     engine::SdlRenderer& r = stage->renderer();

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "platform/sdl/sdl_events.h"
 
 #include <SDL2/SDL.h>
-
-#include "platform/sdl/sdl_events.h"
+#include <gtest/gtest.h>
 
 using engine::InputRecord;
 using engine::Key;
@@ -83,7 +82,10 @@ TEST_F(Translator, TouchesAreMarkedAndFingersNumbered) {
         int pointer;
         Vec2 at;
     };
-    const Want want[] = {{PointerAction::Down, 0, {320, 540}}, {PointerAction::Down, 1, {640, 360}}, {PointerAction::Up, 0, {320, 360}}, {PointerAction::Down, 0, {960, 0}}};
+    const Want want[] = {{PointerAction::Down, 0, {320, 540}},
+                         {PointerAction::Down, 1, {640, 360}},
+                         {PointerAction::Up, 0, {320, 360}},
+                         {PointerAction::Down, 0, {960, 0}}};
     for (size_t i = 0; i < 4; ++i) {
         const auto& p = r[i + 1].pointer;
         EXPECT_TRUE(p.fromTouch);

@@ -2,12 +2,13 @@
 
 #include <cstdlib>
 #include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/runner/runner.h"
 #include "platform/scene/assets.h"
-#include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_platform.h"
 #include "tests/platform/sdl/sdl_test_support.h"
 #include "tests/support/png_decode.h"
 #include "tests/support/run_game.h"
@@ -71,7 +72,8 @@ TEST_F(Stage, F12ScreenshotsAreNumberedInTheFolder) {
     EXPECT_TRUE(std::filesystem::exists(dir / "shots" / "screenshot-2.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "shots" / "screenshot-3.png"));
 
-    for (const char* name : {"screenshot-7.png", "screenshot-x.png", "screenshot-99.txt", "screenshot-.png"}) std::ofstream(dir / "shots" / name) << "";
+    for (const char* name : {"screenshot-7.png", "screenshot-x.png", "screenshot-99.txt", "screenshot-.png"})
+        std::ofstream(dir / "shots" / name) << "";
     EXPECT_EQ(engine::nextScreenshotPath((dir / "shots").string()), (dir / "shots" / "screenshot-8.png").string());
     EXPECT_EQ(engine::nextScreenshotPath((dir / "empty").string()), (dir / "empty" / "screenshot-1.png").string());
 }
@@ -90,11 +92,24 @@ TEST(SdlPlatform, HeadlessRenderRunWritesTheScreenshot) {
     auto dir = makeTempFolder();
     std::filesystem::create_directories(dir / "data" / "scenes");
     std::ofstream(dir / "data" / "scenes" / "build.json") << R"({"scenes": ["Shot"]})";
-    std::ofstream(dir / "data" / "scenes" / "Shot.json") << json{
-        {"objects", {camera(), canvas("Canvas", {box("Red", 0, 0, 100, 100, {image("#ff0000")})})}}}.dump();
+    std::ofstream(dir / "data" / "scenes" / "Shot.json")
+        << json{{"objects", {camera(), canvas("Canvas", {box("Red", 0, 0, 100, 100, {image("#ff0000")})})}}}.dump();
     const std::string shot = (dir / "shot.png").string();
-    std::vector<std::string> args = {"tattoo-studio", "--headless", "--render", "--width", "160", "--height", "90", "--seconds", "0.1",
-                                     "--data", (dir / "data").string(), "--save-dir", (dir / "save").string(), "--screenshot", shot};
+    std::vector<std::string> args = {"tattoo-studio",
+                                     "--headless",
+                                     "--render",
+                                     "--width",
+                                     "160",
+                                     "--height",
+                                     "90",
+                                     "--seconds",
+                                     "0.1",
+                                     "--data",
+                                     (dir / "data").string(),
+                                     "--save-dir",
+                                     (dir / "save").string(),
+                                     "--screenshot",
+                                     shot};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
 
@@ -123,11 +138,16 @@ TEST(SdlPlatform, TheGameLoadsItsWindowBackEndWhenItDraws) {
     auto dir = makeTempFolder();
     std::filesystem::create_directories(dir / "data" / "scenes");
     std::ofstream(dir / "data" / "scenes" / "build.json") << R"({"scenes": ["Shot"]})";
-    std::ofstream(dir / "data" / "scenes" / "Shot.json") << json{
-        {"objects", {camera(), canvas("Canvas", {box("Red", 0, 0, 100, 100, {image("#ff0000")})})}}}.dump();
+    std::ofstream(dir / "data" / "scenes" / "Shot.json")
+        << json{{"objects", {camera(), canvas("Canvas", {box("Red", 0, 0, 100, 100, {image("#ff0000")})})}}}.dump();
     const std::string shot = (dir / "shot.png").string();
-    const std::vector<std::string> args = {"--headless", "--render", "--width", "160", "--height", "90", "--seconds", "0.1",
-                                           "--data", (dir / "data").string(), "--save-dir", (dir / "save").string(), "--screenshot", shot};
+    const std::vector<std::string> args = {"--headless",   "--render",
+                                           "--width",      "160",
+                                           "--height",     "90",
+                                           "--seconds",    "0.1",
+                                           "--data",       (dir / "data").string(),
+                                           "--save-dir",   (dir / "save").string(),
+                                           "--screenshot", shot};
     auto run = testing_support::runGame(args, dir);
     EXPECT_EQ(run.code, 0) << run.err;
     engine::image::PngImage png;
@@ -139,7 +159,8 @@ TEST(SdlPlatform, TheGameLoadsItsWindowBackEndWhenItDraws) {
     std::filesystem::copy_file(TATTOO_BINARY, lonely);
     auto alone = testing_support::runGame(args, dir, {}, lonely.string());
     EXPECT_EQ(alone.code, 2);
-    EXPECT_NE(alone.err.find("cannot load the window back end " + (dir / "alone" / "tattoo-sdl.so").string()), std::string::npos) << alone.err;
+    EXPECT_NE(alone.err.find("cannot load the window back end " + (dir / "alone" / "tattoo-sdl.so").string()), std::string::npos)
+        << alone.err;
     EXPECT_NE(alone.err.find("--screenshot needs --render or a window"), std::string::npos) << alone.err;
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -22,8 +22,9 @@ TEST(WindowRun, OpensAWindowUnderXvfbAndItsScreenshotShowsTheStudio) {
     fs::create_directories(dir);
     std::ofstream(dir / "shot.script") << "state set LevelMode \"FreeMode\"\nwait 2\nscreenshot \"" << (dir / "window.png").string()
                                        << "\"\nexpect log \"Door Open\"\n";
-    auto run = testing_support::runGame({"--scene", "GamePlay", "--script", (dir / "shot.script").string(), "--save-dir", (dir / "save").string()}, dir,
-                                        {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24"});
+    auto run =
+        testing_support::runGame({"--scene", "GamePlay", "--script", (dir / "shot.script").string(), "--save-dir", (dir / "save").string()},
+                                 dir, {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24"});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_TRUE(fs::exists(dir / "save" / "log.txt")) << "a windowed run keeps its log in the save folder";
 

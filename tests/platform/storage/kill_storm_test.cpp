@@ -18,10 +18,10 @@
 #include <set>
 #include <thread>
 
-#include "platform/log/log.h"
-#include "platform/storage/save_files.h"
 #include "platform/desktop/libpng_codec.h"
 #include "platform/desktop/sqlite_prefs.h"
+#include "platform/log/log.h"
+#include "platform/storage/save_files.h"
 #include "state/tattoo_gallery.h"
 #include "tests/support/run_game.h"
 
@@ -197,8 +197,7 @@ TEST(KillStorm, AShopPurchaseStartOverAndAGalleryKeepAreAllOrNothing) {
             std::vector<uint8_t> bytes;
             std::string why;
             engine::image::PngImage back;
-            EXPECT_TRUE(g.readPicture(t, bytes, why) && png.decode(bytes.data(), bytes.size(), back, &why))
-                << t.file << ": " << why;
+            EXPECT_TRUE(g.readPicture(t, bytes, why) && png.decode(bytes.data(), bytes.size(), back, &why)) << t.file << ": " << why;
         }
         EXPECT_GE(int(g.tattoos().size()), acknowledgedInAll) << "a kept tattoo was lost";
         EXPECT_LE(int(g.tattoos().size()), acknowledgedInAll + 1);

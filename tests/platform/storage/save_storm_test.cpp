@@ -14,8 +14,8 @@
 #include <random>
 #include <thread>
 
-#include "platform/log/log.h"
 #include "platform/desktop/sqlite_prefs.h"
+#include "platform/log/log.h"
 #include "tests/support/run_game.h"
 
 namespace fs = std::filesystem;
@@ -74,7 +74,8 @@ TEST(SaveStorm, EveryAcknowledgedFlushOutlivesKill9AndTheStoreOpensClean) {
     // A kill -9 leaves the kernel's page cache alone, so memory-backed files
     // test the same thing as a disk without waiting for a shared machine's fsyncs.
     std::error_code shm;
-    const fs::path base = fs::is_directory("/dev/shm", shm) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path base =
+        fs::is_directory("/dev/shm", shm) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
     const fs::path work = base / ("save-storm-" + std::to_string(::getpid()));
     fs::remove_all(work);
     fs::create_directories(work);
@@ -151,8 +152,9 @@ TEST(SaveStorm, EveryAcknowledgedFlushOutlivesKill9AndTheStoreOpensClean) {
         }
     }
     // The figures CI quotes (tools/ci_checks.sh reads this line from the test log).
-    std::printf("save storm: %d runs of %d flushes, %d killed mid-run by kill -9, %d acknowledged flushes, %d key checks, %d lost, %d kept aside\n",
-                runs, kSteps, killed, acknowledgedFlushes, keysChecked, lost, keptAside);
+    std::printf(
+        "save storm: %d runs of %d flushes, %d killed mid-run by kill -9, %d acknowledged flushes, %d key checks, %d lost, %d kept aside\n",
+        runs, kSteps, killed, acknowledgedFlushes, keysChecked, lost, keptAside);
     EXPECT_GT(killed, kKills / 2) << "most kills land while the run flushes";
     std::error_code ec;
     fs::remove_all(work, ec);

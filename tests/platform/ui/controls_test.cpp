@@ -34,18 +34,13 @@ TEST_F(UiTest, SliderKeepsItsValueInRangeAndTellsOnlyOfChanges) {
         bool told;
     };
     const Case cases[] = {
-        {0, 1, false, 0.5f, 0.25f, 0.25f, true},
-        {0, 1, false, 0.5f, 0.5f, 0.5f, false},  // same value: quiet
-        {0, 1, false, 0.5f, 3, 1, true},
-        {0, 1, false, 1, 3, 1, false},  // clamped onto the value it has
-        {0, 1, false, 0.5f, -inf, 0, true},
-        {0, 10, true, 3, 4.4f, 4, true},
-        {0, 10, true, 3, 3.4f, 3, false},  // rounds back to the same whole number
-        {0, 10, true, 3, 9.6f, 10, true},
-        {0.5f, 3.5f, true, 1, 3.4f, 3, true},  // rounding would leave the range
-        {1, 0, false, 0.5f, 2, 1, true},       // limits either way round
-        {1, 0, false, 0.5f, -2, 0, true},
-        {0, 1, false, 0.5f, nan, 0.5f, false},  // not a number changes nothing
+        {0, 1, false, 0.5f, 0.25f, 0.25f, true}, {0, 1, false, 0.5f, 0.5f, 0.5f, false},  // same value: quiet
+        {0, 1, false, 0.5f, 3, 1, true},         {0, 1, false, 1, 3, 1, false},           // clamped onto the value it has
+        {0, 1, false, 0.5f, -inf, 0, true},      {0, 10, true, 3, 4.4f, 4, true},
+        {0, 10, true, 3, 3.4f, 3, false},                                                // rounds back to the same whole number
+        {0, 10, true, 3, 9.6f, 10, true},        {0.5f, 3.5f, true, 1, 3.4f, 3, true},   // rounding would leave the range
+        {1, 0, false, 0.5f, 2, 1, true},                                                 // limits either way round
+        {1, 0, false, 0.5f, -2, 0, true},        {0, 1, false, 0.5f, nan, 0.5f, false},  // not a number changes nothing
     };
     GameObject& root = canvas();
     for (const Case& c : cases) {
@@ -79,11 +74,9 @@ TEST_F(UiTest, SliderFollowsThePointerAlongItsDirectionAndMovesItsFill) {
         float want;
     };
     const Case cases[] = {
-        {SliderDirection::LeftToRight, {910, 540}, 2.5f},
-        {SliderDirection::RightToLeft, {910, 540}, 7.5f},
+        {SliderDirection::LeftToRight, {910, 540}, 2.5f}, {SliderDirection::RightToLeft, {910, 540}, 7.5f},
         {SliderDirection::LeftToRight, {2000, 540}, 10},  // past the end: kept at the end
-        {SliderDirection::BottomToTop, {960, 530}, 2.5f},
-        {SliderDirection::TopToBottom, {960, 530}, 7.5f},
+        {SliderDirection::BottomToTop, {960, 530}, 2.5f}, {SliderDirection::TopToBottom, {960, 530}, 7.5f},
     };
     for (const Case& c : cases) {
         s.direction = c.dir;

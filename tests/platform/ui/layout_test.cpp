@@ -9,17 +9,15 @@ TEST(CanvasScale, FollowsWidthHeightOrBothInLogSpace) {
         float want;
     };
     const Case cases[] = {
-        {{1920, 1080}, 0.5f, 1},
-        {{1280, 720}, 0.5f, 2.0f / 3},
-        {{3840, 2160}, 0.0f, 2},
-        {{2560, 1080}, 0.0f, 2560.0f / 1920},
-        {{2560, 1080}, 1.0f, 1},
-        {{2560, 1080}, 0.5f, std::sqrt(2560.0f / 1920)},  // geometric, not arithmetic, mean
-        {{2560, 1080}, 7.0f, 1},                           // match kept in [0, 1]
-        {{0, 1080}, 0.5f, 1},                              // a minimised window
+        {{1920, 1080}, 0.5f, 1}, {{1280, 720}, 0.5f, 2.0f / 3},
+        {{3840, 2160}, 0.0f, 2}, {{2560, 1080}, 0.0f, 2560.0f / 1920},
+        {{2560, 1080}, 1.0f, 1}, {{2560, 1080}, 0.5f, std::sqrt(2560.0f / 1920)},  // geometric, not arithmetic, mean
+        {{2560, 1080}, 7.0f, 1},                                                   // match kept in [0, 1]
+        {{0, 1080}, 0.5f, 1},                                                      // a minimised window
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(scaleWithScreenSize(c.screen, {1920, 1080}, c.match), c.want, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+        EXPECT_NEAR(scaleWithScreenSize(c.screen, {1920, 1080}, c.match), c.want, 1e-4f)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
 }
 
 TEST_F(UiTest, PointAnchorsAndPivotScaleWithTheScreen) {
@@ -50,14 +48,15 @@ TEST_F(UiTest, StretchedAnchorsTakeTheParentsShareMinusSizeDelta) {
         {{0, 0}, {1, 1}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {760, 440, 400, 200}},
         {{0, 0}, {1, 1}, {-40, -20}, {0.5f, 0.5f}, {0, 0}, {780, 450, 360, 180}},   // 20 / 10 margins
         {{0, 0}, {1, 0.5f}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {760, 440, 400, 100}},    // lower half
-        {{0, 0}, {1, 0}, {0, 30}, {0.5f, 0}, {0, 5}, {760, 445, 400, 30}},           // bottom bar, 5 up
-        {{0.25f, 0}, {0.25f, 1}, {50, 0}, {0, 0.5f}, {0, 0}, {860, 440, 50, 200}},   // left edge at a quarter
+        {{0, 0}, {1, 0}, {0, 30}, {0.5f, 0}, {0, 5}, {760, 445, 400, 30}},          // bottom bar, 5 up
+        {{0.25f, 0}, {0.25f, 1}, {50, 0}, {0, 0.5f}, {0, 0}, {860, 440, 50, 200}},  // left edge at a quarter
     };
     for (const Case& c : cases) {
         GameObject& o = panel.createChild("o");
         o.rect = RectTransform{c.anchorMin, c.anchorMax, c.pivot, c.sizeDelta};
         o.transform.localPosition = {c.pos.x, c.pos.y, 0};
-        SCOPED_TRACE(testing::Message() << "anchors " << c.anchorMin.x << "," << c.anchorMin.y << " " << c.anchorMax.x << "," << c.anchorMax.y);
+        SCOPED_TRACE(testing::Message() << "anchors " << c.anchorMin.x << "," << c.anchorMin.y << " " << c.anchorMax.x << ","
+                                        << c.anchorMax.y);
         expectRect(*screenRect(o), c.want);
     }
 }
@@ -76,7 +75,7 @@ TEST_F(UiTest, RotationTurnsCornersAboutThePivotAndHitsFollow) {
     expectRect(*screenRect(bar), {950, 490, 20, 100});
 
     auto place = *placementOf(bar);
-    EXPECT_TRUE(place.contains({960, 580}));   // along the turned bar
+    EXPECT_TRUE(place.contains({960, 580}));    // along the turned bar
     EXPECT_FALSE(place.contains({1000, 540}));  // where the unturned bar would be
 
     // A 45 degree turn: the axis-aligned box grows, the hit test does not.
@@ -174,8 +173,8 @@ TEST_F(UiTest, ExpandKeepsTheReferenceOnScreenAndShrinkCoversIt) {
     const Case cases[] = {
         {ScreenMatchMode::Expand, 1280, 720, 2.0f / 3},  // the reference shape: every mode agrees
         {ScreenMatchMode::Shrink, 1280, 720, 2.0f / 3},
-        {ScreenMatchMode::Expand, 1024, 768, 1024.0f / 1920},  // 4:3 follows the width: the root grows taller
-        {ScreenMatchMode::Shrink, 1024, 768, 768.0f / 1080},   // and shrinking follows the height: the sides are cut
+        {ScreenMatchMode::Expand, 1024, 768, 1024.0f / 1920},   // 4:3 follows the width: the root grows taller
+        {ScreenMatchMode::Shrink, 1024, 768, 768.0f / 1080},    // and shrinking follows the height: the sides are cut
         {ScreenMatchMode::Expand, 2340, 1080, 1},               // 20:9 follows the height
         {ScreenMatchMode::Expand, 1080, 1920, 1080.0f / 1920},  // portrait: the width
         {ScreenMatchMode::MatchWidthOrHeight, 1024, 768, std::sqrt(1024.0f / 1920 * 768.0f / 1080)},

@@ -1,7 +1,6 @@
-#include "platform/ui/draw_list.h"
-
 #include <nlohmann/json.hpp>
 
+#include "platform/ui/draw_list.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 using namespace uitest;

@@ -35,8 +35,8 @@ TEST_F(UiTest, SceneBuiltInterfaceAnswersATap) {
       ],
       "bindings": [{"from": "Canvas/Loud", "event": "Button.onClick", "to": "Canvas/Volume", "call": "Slider.SetValue", "arg": 8}]
     })",
-                                                                 "scenes/Ui.json"),
-                                                  "Ui", "scenes/Ui.json");
+                                                         "scenes/Ui.json"),
+                                          "Ui", "scenes/Ui.json");
     ASSERT_TRUE(report.problems.empty()) << report.problems.front();
     Slider& slider = *e.find("Canvas/Volume")->getComponent<Slider>();
     EXPECT_FLOAT_EQ(slider.value(), 10);  // the file's 12 kept in range once enabled
