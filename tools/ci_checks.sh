@@ -123,7 +123,7 @@ fi
 seeds_for() {
   case "$1" in
     scene) ls data/scenes/*.json ;;
-    script) ls tests/scenarios/*.script tools/*.script ;;
+    script) ls tests/scenarios/*.script tests/scenarios/screenshots/*.script ;;
     page_config) ls data/pages/*.json ;;
     clip) ls data/clips/*.json ;;
   esac
