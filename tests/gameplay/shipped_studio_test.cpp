@@ -221,7 +221,9 @@ TEST(ShippedStudioTest, TheStarsPopInOneByOneAndTheCustomerSaysALineForTheGrade)
         const int before = audio->plays;
         s.seconds(0.5);
         EXPECT_GT(scaleOf(0), 0.5f) << "the first star is popping";
-        if (c.stars == 3) EXPECT_FLOAT_EQ(scaleOf(1), 0) << "the second waits its turn";
+        if (c.stars == 3) {
+            EXPECT_FLOAT_EQ(scaleOf(1), 0) << "the second waits its turn";
+        }
         EXPECT_EQ(audio->plays, before + 1) << "one chime so far";
         EXPECT_GT(s.at("Canvas/SuccessPanel/Card/Confetti").children().size(), 10u) << "a burst of confetti";
         s.seconds(1.5);
