@@ -175,24 +175,29 @@ bool FolderSaveFiles::finish(const Pending& p, int& err) {
     return ok;
 }
 
-bool FolderSaveFiles::write(std::string_view name, std::span<const std::uint8_t> bytes, std::string& why) {
+int FolderSaveFiles::openTemp(std::string_view name, fs::path& path, std::string& temp, std::string& why) {
     reportFailures();
-    if (!check(name, why)) return false;
-    const fs::path path = pathOf(name);
+    if (!check(name, why)) return -1;
+    path = pathOf(name);
     // A second write of a name still on its way (the front one is being synced) would reuse its temporary file.
     waitForPath(path.string());
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec) {
         why = "cannot make " + path.parent_path().string() + ": " + ec.message();
-        return false;
+        return -1;
     }
-    const std::string temp = path.string() + std::string(kTempMark) + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        why = "cannot write " + temp + ": " + std::strerror(errno);
-        return false;
-    }
+    temp = path.string() + std::string(kTempMark) + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) why = "cannot write " + temp + ": " + std::strerror(errno);
+    return fd;
+}
+
+bool FolderSaveFiles::write(std::string_view name, std::span<const std::uint8_t> bytes, std::string& why) {
+    fs::path path;
+    std::string temp;
+    const int fd = openTemp(name, path, temp, why);
+    if (fd < 0) return false;
     if (!writeAll(fd, bytes.data(), bytes.size())) {
         const int err = errno;
         ::close(fd);
@@ -210,22 +215,11 @@ bool FolderSaveFiles::write(std::string_view name, std::span<const std::uint8_t>
 
 bool FolderSaveFiles::writeNew(std::string_view name, std::span<const std::uint8_t> bytes, bool& taken, std::string& why) {
     taken = false;
-    reportFailures();
-    if (!check(name, why)) return false;
-    const fs::path path = pathOf(name);
-    waitForPath(path.string());
+    fs::path path;
+    std::string temp;
+    const int fd = openTemp(name, path, temp, why);
+    if (fd < 0) return false;
     std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    if (ec) {
-        why = "cannot make " + path.parent_path().string() + ": " + ec.message();
-        return false;
-    }
-    const std::string temp = path.string() + std::string(kTempMark) + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        why = "cannot write " + temp + ": " + std::strerror(errno);
-        return false;
-    }
     int err = writeAll(fd, bytes.data(), bytes.size()) ? 0 : errno;
     // A second name for the whole file fails, rather than replaces, when the name is in use.
     if (err == 0 && ::link(temp.c_str(), path.c_str()) != 0) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <span>
 #include <string>
@@ -120,6 +121,8 @@ private:
     void waitForPath(const std::string& path, bool renamesOnly = false) const;
     // To the writer thread (the browser build, which has none, finishes it here: false and errno's value when that fails).
     bool handOver(Pending p, int& err);
+    // Checks the name, waits for its earlier write and opens its temporary file: the fd, or -1 with why.
+    int openTemp(std::string_view name, std::filesystem::path& path, std::string& temp, std::string& why);
     bool check(std::string_view name, std::string& why) const;
     std::string pathOf(std::string_view name) const { return root_ + "/" + std::string(name); }
     void syncLoop();
