@@ -89,42 +89,40 @@ bool colliderOn(GameObject& o) {
 }
 
 // A point well inside each region of the design that the grade counts, as a
-// player would tap it: the pixel farthest from the region's edge along rows
-// and columns.
+// player would tap it: of the middles of the region's runs along a few dozen
+// rows of its bounds, the one farthest from the region's edge along its row
+// and column. (Every pixel of the page, four times over, cost more than the
+// rest of a level.) A region thinner than the rows' spacing is looked at row by row.
 std::vector<Vec2> regionTargets(const engine::paint::Page& page) {
-    const int w = page.width(), h = page.height();
-    const auto regions = TattooGrade::designRegions(page);
-    std::vector<int> reach(size_t(w) * size_t(h), 0);
-    auto at = [&](int x, int y) -> int& { return reach[size_t(y) * size_t(w) + size_t(x)]; };
-    // Distance to the region's edge in the four directions; the smallest counts.
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0, run = 0; x < w; ++x) at(x, y) = run = (x > 0 && page.regionAt(x, y) == page.regionAt(x - 1, y)) ? run + 1 : 0;
-        for (int x = w - 1, run = 0; x >= 0; --x) {
-            run = (x < w - 1 && page.regionAt(x, y) == page.regionAt(x + 1, y)) ? run + 1 : 0;
-            at(x, y) = std::min(at(x, y), run);
-        }
-    }
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0, run = 0; y < h; ++y) {
-            run = (y > 0 && page.regionAt(x, y) == page.regionAt(x, y - 1)) ? run + 1 : 0;
-            at(x, y) = std::min(at(x, y), run);
-        }
-        for (int y = h - 1, run = 0; y >= 0; --y) {
-            run = (y < h - 1 && page.regionAt(x, y) == page.regionAt(x, y + 1)) ? run + 1 : 0;
-            at(x, y) = std::min(at(x, y), run);
-        }
-    }
+    constexpr int kRows = 48;
+    const auto labels = page.regionLabels();
+    const int width = page.width(), height = page.height();
     std::vector<Vec2> targets;
-    for (uint32_t r : regions) {
+    for (uint32_t r : TattooGrade::designRegions(page)) {
+        const engine::paint::Rect b = page.regionBounds(r);
+        auto in = [&](int x, int y) { return labels[size_t(y) * size_t(width) + size_t(x)] == r; };
         int best = -1;
         Vec2 point;
-        const engine::paint::Rect b = page.regionBounds(r);
-        for (int y = b.y; y < b.bottom(); ++y)
-            for (int x = b.x; x < b.right(); ++x)
-                if (page.regionAt(x, y) == r && at(x, y) > best) {
-                    best = at(x, y);
-                    point = {float(x) + 0.5f, float(y) + 0.5f};
+        for (int step = std::max(1, b.h / kRows); best < 0; step = 1) {
+            for (int y = b.y + step / 2; y < b.bottom(); y += step)
+                for (int x = b.x; x < b.right(); ++x) {
+                    if (!in(x, y)) continue;
+                    const int x0 = x;
+                    while (x < b.right() && in(x, y)) ++x;
+                    const int mid = (x0 + x - 1) / 2;
+                    int reach = std::min(mid - x0, x - 1 - mid);
+                    if (reach <= best) continue;
+                    int up = 0, down = 0;
+                    while (up < reach && y - up - 1 >= 0 && in(mid, y - up - 1)) ++up;
+                    while (down < reach && y + down + 1 < height && in(mid, y + down + 1)) ++down;
+                    reach = std::min({reach, up, down});
+                    if (reach > best) {
+                        best = reach;
+                        point = {float(mid) + 0.5f, float(y) + 0.5f};
+                    }
                 }
+            if (step == 1) break;
+        }
         if (best >= 0) targets.push_back(point);
     }
     return targets;

@@ -140,8 +140,6 @@ void Page::labelRegions() {
     regionColour_.assign(static_cast<std::size_t>(regions) + 1, paper_);
 }
 
-std::uint32_t Page::regionAt(int x, int y) const { return contains(x, y) ? labels_[index(x, y)] : 0; }
-
 std::size_t Page::regionPixelCount(std::uint32_t region) const {
     return region >= 1 && region < regionPixels_.size() ? regionPixels_[region] : 0;
 }

@@ -39,7 +39,9 @@ public:
 
     // Regions are numbered 1..regionCount() in scan order; 0 is the outline
     // and anything off the page.
-    std::uint32_t regionAt(int x, int y) const;
+    std::uint32_t regionAt(int x, int y) const { return contains(x, y) ? labels_[index(x, y)] : 0; }
+    // Every pixel's region, row by row (width() a row): for passes over the whole page.
+    std::span<const std::uint32_t> regionLabels() const { return labels_; }
     std::size_t regionCount() const { return regionPixels_.size() - 1; }
     std::size_t regionPixelCount(std::uint32_t region) const;
     Rect regionBounds(std::uint32_t region) const;
