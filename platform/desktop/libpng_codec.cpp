@@ -34,6 +34,12 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void onPngWarning(png_structp, png_const_charp) {}
 
+bool allOpaque(const std::uint8_t* rgba, std::size_t pixels) {
+    std::uint8_t all = 255;
+    for (std::size_t i = 0; i < pixels; ++i) all &= rgba[i * 4 + 3];
+    return all == 255;
+}
+
 }  // namespace
 
 bool LibpngCodec::doEncode(int width, int height, const std::uint8_t* rgba, std::vector<std::uint8_t>& out, std::string* error) const {
@@ -56,14 +62,18 @@ bool LibpngCodec::doEncode(int width, int height, const std::uint8_t* rgba, std:
         return fail(error, "libpng: " + (why.empty() ? std::string("cannot encode") : why));
     }
     png_set_write_fn(png, &target, appendBytes, noFlush);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // An opaque picture (a kept tattoo, a screenshot) goes without its alpha:
+    // a quarter less to compress, and a smaller file that reads back the same.
+    const bool opaque = allOpaque(rgba, std::size_t(width) * std::size_t(height));
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // The game's pictures are flat skin and ink: unfiltered rows at zlib's
     // fastest level come out no larger than libpng's defaults and encode about
     // five times faster (a kept tattoo is written as its level ends).
     png_set_compression_level(png, 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
+    if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);  // the rows keep their fourth byte; libpng leaves it out
     for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(rgba + std::size_t(y) * std::size_t(width) * 4));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);

@@ -37,30 +37,37 @@ std::filesystem::path scratch(const std::string& name) {
     return dir;
 }
 
-// What we write, another decoder reads back byte for byte, see-through pixels included.
+// What we write, another decoder reads back byte for byte, see-through pixels
+// included; an opaque picture is written without its alpha and reads back the same.
 TEST(Png, AnIndependentDecoderReadsBackEveryByte) {
     const auto dir = scratch("round_trip");
-    for (auto [w, h] : {std::pair{1, 1}, {7, 3}, {1, 40}, {97, 61}, {300, 2}}) {
-        const auto pixels = testImage(w, h, static_cast<unsigned>(w * 131 + h));
-        std::vector<std::uint8_t> bytes;
-        std::string error;
-        ASSERT_TRUE(codec.encode(w, h, pixels.data(), bytes, &error)) << error;
-        // An 8-bit RGBA file: colour type 6 in the header.
-        ASSERT_GT(bytes.size(), 26u);
-        EXPECT_EQ(bytes[24], 8);
-        EXPECT_EQ(bytes[25], 6);
-        PngImage image;
-        ASSERT_TRUE(testing_support::decodePng(bytes, image, &error)) << error;
-        EXPECT_EQ(image.width, w);
-        EXPECT_EQ(image.height, h);
-        EXPECT_EQ(image.rgba, pixels) << w << "x" << h;
+    for (bool opaque : {false, true})
+        for (auto [w, h] : {std::pair{1, 1}, {7, 3}, {1, 40}, {97, 61}, {300, 2}}) {
+            auto pixels = testImage(w, h, static_cast<unsigned>(w * 131 + h));
+            if (opaque) {
+                for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+            } else {
+                pixels[3] = 128;  // one see-through pixel keeps the alpha
+            }
+            std::vector<std::uint8_t> bytes;
+            std::string error;
+            ASSERT_TRUE(codec.encode(w, h, pixels.data(), bytes, &error)) << error;
+            // 8 bits a channel; colour type 6 (RGBA) in the header, or 2 (RGB) when opaque.
+            ASSERT_GT(bytes.size(), 26u);
+            EXPECT_EQ(bytes[24], 8);
+            EXPECT_EQ(bytes[25], opaque ? 2 : 6);
+            PngImage image;
+            ASSERT_TRUE(testing_support::decodePng(bytes, image, &error)) << error;
+            EXPECT_EQ(image.width, w);
+            EXPECT_EQ(image.height, h);
+            EXPECT_EQ(image.rgba, pixels) << w << "x" << h;
 
-        const std::string path = (dir / "shot.png").string();
-        ASSERT_TRUE(codec.write(path, w, h, pixels.data(), &error)) << error;
-        PngImage fromFile;
-        ASSERT_TRUE(testing_support::readPng(path, fromFile, &error)) << error;
-        EXPECT_EQ(fromFile.rgba, pixels);
-    }
+            const std::string path = (dir / "shot.png").string();
+            ASSERT_TRUE(codec.write(path, w, h, pixels.data(), &error)) << error;
+            PngImage fromFile;
+            ASSERT_TRUE(testing_support::readPng(path, fromFile, &error)) << error;
+            EXPECT_EQ(fromFile.rgba, pixels);
+        }
     std::filesystem::remove_all(dir);
 }
 
