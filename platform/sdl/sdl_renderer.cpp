@@ -17,6 +17,7 @@
 #include "platform/render/raster_cache.h"
 #include "platform/scene/assets.h"
 #include "platform/sdl/raster_worker.h"
+#include "platform/sdl/sdl_draw_queue.h"
 
 namespace engine {
 
@@ -97,7 +98,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
     return std::make_unique<SdlRenderer>(renderer, surface, log);
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, Log* log) : renderer_(renderer), target_(target), log_(log) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, Log* log)
+    : renderer_(renderer), target_(target), log_(log), queue_(std::make_unique<SdlDrawQueue>(renderer, target)) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) warnOnce("ttf", std::string("text cannot be drawn: ") + TTF_GetError());
     SDL_RendererInfo info;
@@ -155,7 +157,7 @@ void SdlRenderer::setRasterCache(std::unique_ptr<RasterDiskCache> cache) {
 
 SdlRenderer::~SdlRenderer() {
     rasterWorker_.reset();
-    if (stretchTexture_) SDL_DestroyTexture(stretchTexture_);
+    queue_.reset();
     derived_.forEach([](uint64_t, Derived& d, uint64_t) { SDL_DestroyTexture(d.texture); });
     for (auto& s : slots_)
         if (s.texture) SDL_DestroyTexture(s.texture);
@@ -180,6 +182,7 @@ void SdlRenderer::updateSize() {
         width_ = w;
         height_ = h;
     }
+    queue_->setSize(width_, height_);
 }
 
 TextureId SdlRenderer::addTexture(SDL_Texture* texture, int width, int height) {
@@ -203,7 +206,7 @@ TextureId SdlRenderer::addTexture(SDL_Texture* texture, int width, int height) {
 
 void SdlRenderer::dropTexture(TextureId id) {
     if (id == 0 || id > slots_.size() || !slots_[id - 1].texture) return;
-    if (queued(id)) flush();  // drawn earlier in this frame: drawn before it goes
+    if (queue_->uses(id)) queue_->flush();  // drawn earlier in this frame: drawn before it goes
     dropDerived(id);
     SDL_DestroyTexture(slots_[id - 1].texture);
     slots_[id - 1] = {};
@@ -299,7 +302,7 @@ void SdlRenderer::beginFrame() {
 }
 
 void SdlRenderer::endFrame() {
-    flush();
+    queue_->flush();
     if (!target_) SDL_RenderPresent(renderer_);
     ++frame_;
     if (frame_ % kEvictEvery == 0) evictUnused();
@@ -343,33 +346,11 @@ void SdlRenderer::keepWithinBudget() {
 
 namespace {
 
-bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
-
-SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
-}
-
-// The whole pixels a rectangle may touch, with a pixel to spare for SDL's rounding.
-SDL_Rect around(float x0, float y0, float x1, float y1) {
-    auto lo = [](float v) { return int(std::clamp(std::floor(v) - 1.0f, -1e8f, 1e8f)); };
-    auto hi = [](float v) { return int(std::clamp(std::ceil(v) + 1.0f, -1e8f, 1e8f)); };
-    SDL_Rect r{lo(x0), lo(y0), 0, 0};
-    r.w = hi(x1) - r.x;
-    r.h = hi(y1) - r.y;
-    return r;
-}
-
 bool whole(float v) { return v == std::floor(v) && std::abs(v) < 1e8f; }
 
 bool wholeRect(const SDL_FRect& r) { return whole(r.x) && whole(r.y) && whole(r.w) && whole(r.h); }
 
-SDL_Rect toRect(const SDL_FRect& r) { return {int(r.x), int(r.y), int(r.w), int(r.h)}; }
+PixelRect toRect(const SDL_FRect& r) { return {int(r.x), int(r.y), int(r.w), int(r.h)}; }
 
 uint32_t packed(SDL_Color c) { return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a; }
 
@@ -378,249 +359,21 @@ constexpr uint32_t kViewKey = 4;
 uint64_t derivedKey(TextureId id, uint32_t what, uint32_t tint) { return uint64_t(id) << 35 | uint64_t(what) << 32 | tint; }
 // Tinted textures and views together take at most this many bytes.
 constexpr size_t kDerivedBudgetBytes = size_t(32) << 20;
-// What later opaque draws cover is remembered up to this many rectangles, the largest.
-constexpr size_t kMaxCovers = 8;
-// A partly covered draw is drawn in at most this many parts, and only when
-// that leaves out this many pixels or more.
-constexpr size_t kMaxPieces = 16;
-constexpr int64_t kMinSavedPixels = 4096;
 
 }  // namespace
 
-SDL_Rect SdlRenderer::target() const {
-    SDL_Rect all{0, 0, width_, height_};
+PixelRect SdlRenderer::target() const {
+    PixelRect all{0, 0, width_, height_};
     if (clips_.empty()) return all;
     const Rect& r = clips_.back();
     return intersect(all, {int(r.x), int(r.y), int(r.width), int(r.height)});
 }
 
-void SdlRenderer::queue(Command c) {
-    c.clipped = !clips_.empty();
-    if (c.clipped) {
-        const Rect& r = clips_.back();
-        c.clip = {int(r.x), int(r.y), int(r.width), int(r.height)};
-    }
-    c.bounds = intersect(c.bounds, target());
-    if (isEmpty(c.bounds)) return;  // nothing of it on the target
-    commands_.push_back(c);
-}
-
-bool SdlRenderer::queued(TextureId id) const {
-    return std::any_of(commands_.begin(), commands_.end(), [&](const Command& c) { return c.id == id; });
-}
-
-void SdlRenderer::flush() {
-    if (commands_.empty()) return;
-    // From the last draw back: a draw all of whose pixels a later opaque one
-    // replaces is not drawn at all (a room over the shop front, a backdrop
-    // over the frame's black).
-    covers_.clear();
-    pieces_.clear();
-    keep_.assign(commands_.size(), 1);
-    for (size_t i = commands_.size(); i-- > 0;) {
-        Command& c = commands_[i];
-        if (std::any_of(covers_.begin(), covers_.end(), [&](const SDL_Rect& r) { return contains(r, c.bounds); })) {
-            keep_[i] = 0;
-            ++drawsHidden_;
-            continue;
-        }
-        // Partly covered (the room around a panel): only the parts left over.
-        c.pieceCount = 0;
-        if (c.exact && visibleParts(c.bounds)) {
-            if (scratch_.empty()) {
-                keep_[i] = 0;
-                ++drawsHidden_;
-                continue;
-            }
-            c.firstPiece = uint32_t(pieces_.size());
-            c.pieceCount = uint32_t(scratch_.size());
-            pieces_.insert(pieces_.end(), scratch_.begin(), scratch_.end());
-        }
-        if (!c.covers) continue;
-        if (covers_.size() < kMaxCovers) {
-            covers_.push_back(c.bounds);
-        } else {
-            auto area = [](const SDL_Rect& r) { return int64_t(r.w) * r.h; };
-            auto smallest =
-                std::min_element(covers_.begin(), covers_.end(), [&](const SDL_Rect& a, const SDL_Rect& b) { return area(a) < area(b); });
-            if (area(*smallest) < area(c.bounds)) *smallest = c.bounds;
-        }
-    }
-    for (size_t i = 0; i < commands_.size(); ++i) {
-        if (!keep_[i]) continue;
-        const Command& c = commands_[i];
-        if (c.pieceCount == 0) replay(c);
-        for (uint32_t k = 0; k < c.pieceCount; ++k) replay(c, &pieces_[c.firstPiece + k]);
-    }
-    commands_.clear();
-    vertices_.clear();
-    indices_.clear();
-}
-
-// Whether later opaque draws cover enough of `bounds` to draw it in parts;
-// the parts they leave are then in scratch_ (none: all of it is covered).
-bool SdlRenderer::visibleParts(const SDL_Rect& bounds) {
-    scratch_.assign(1, bounds);
-    bool split = false;
-    // The largest first: a panel inside a larger backdrop then cuts nothing more.
-    coverOrder_.assign(covers_.begin(), covers_.end());
-    std::sort(coverOrder_.begin(), coverOrder_.end(),
-              [](const SDL_Rect& a, const SDL_Rect& b) { return int64_t(a.w) * a.h > int64_t(b.w) * b.h; });
-    for (const SDL_Rect& cover : coverOrder_) {
-        next_.clear();
-        for (const SDL_Rect& r : scratch_) {
-            const SDL_Rect both = intersect(r, cover);
-            if (isEmpty(both)) {
-                next_.push_back(r);
-                continue;
-            }
-            split = true;
-            // What is left of r: the bands above and below the cover, and the parts beside it.
-            if (both.y > r.y) next_.push_back({r.x, r.y, r.w, both.y - r.y});
-            if (both.y + both.h < r.y + r.h) next_.push_back({r.x, both.y + both.h, r.w, r.y + r.h - both.y - both.h});
-            if (both.x > r.x) next_.push_back({r.x, both.y, both.x - r.x, both.h});
-            if (both.x + both.w < r.x + r.w) next_.push_back({both.x + both.w, both.y, r.x + r.w - both.x - both.w, both.h});
-        }
-        if (next_.size() > kMaxPieces) return false;  // not worth the calls
-        scratch_.swap(next_);
-    }
-    if (!split) return false;
-    int64_t left = 0;
-    for (const SDL_Rect& r : scratch_) left += int64_t(r.w) * r.h;
-    return int64_t(bounds.w) * bounds.h - left >= kMinSavedPixels;
-}
-
-void SdlRenderer::replay(const Command& c, const SDL_Rect* part) {
-    // A part lies inside the draw's own clip (its bounds were clipped).
-    const bool clipped = c.clipped || part;
-    const SDL_Rect& clip = part ? *part : c.clip;
-    if (!clipKnown_ || clipped != appliedClipped_ || (clipped && !SDL_RectEquals(&clip, &appliedClip_))) {
-        SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-        clipKnown_ = true;
-        appliedClipped_ = clipped;
-        appliedClip_ = clip;
-    }
-    switch (c.kind) {
-        case Command::Kind::Fill:
-            if (c.blend == SDL_BLENDMODE_BLEND && blendedFill(c, clipped ? &clip : nullptr)) break;
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BlendMode(c.blend));
-            SDL_SetRenderDrawColor(renderer_, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
-            SDL_RenderFillRectF(renderer_, &c.dst);
-            break;
-        case Command::Kind::Copy:
-            if (c.stretch && stretchedCopy(c, clipped ? &clip : nullptr)) break;
-            SDL_SetTextureBlendMode(c.texture, SDL_BlendMode(c.blend));
-            SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
-            SDL_SetTextureAlphaMod(c.texture, c.colour.a);
-            SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, 0, nullptr, SDL_RendererFlip(c.flip));
-            break;
-        case Command::Kind::Geometry:
-            if (c.texture) {
-                SDL_SetTextureBlendMode(c.texture, SDL_BlendMode(c.blend));
-                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(c.texture, 255);
-            } else {
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BlendMode(c.blend));
-            }
-            SDL_RenderGeometry(renderer_, c.texture, vertices_.data() + c.firstVertex, int(c.vertexCount),
-                               c.indexCount ? indices_.data() + c.firstIndex : nullptr, int(c.indexCount));
-            break;
-    }
-}
-
-// A see-through fill (a popup's dimmer over the whole screen) on the software
-// renderer's own pixels: SDL blends a fill one pixel at a time through its
-// generic macros, about 1.5 ms for 1280x720; the same sums row by row, which
-// the compiler vectorises, give the same pixels. SDL's whole pixels and clip.
-bool SdlRenderer::blendedFill(const Command& c, const SDL_Rect* clip) {
-    if (!software_ || SDL_GetRenderTarget(renderer_)) return false;
-    SDL_Surface* s = target_;
-    if (!s) {
-        SDL_Window* window = SDL_RenderGetWindow(renderer_);
-        s = window ? SDL_GetWindowSurface(window) : nullptr;
-    }
-    if (!s || s->format->BytesPerPixel != 4 || s->format->Rmask != 0x00ff0000 || s->format->Gmask != 0x0000ff00 ||
-        s->format->Bmask != 0x000000ff)
-        return false;
-    const bool alpha = s->format->Amask == 0xff000000u;
-    if (!alpha && s->format->Amask != 0) return false;
-    SDL_Rect r{int(c.dst.x), int(c.dst.y), std::max(int(c.dst.w), 1), std::max(int(c.dst.h), 1)};
-    const SDL_Rect whole{0, 0, s->w, s->h};
-    if (!SDL_IntersectRect(&r, &whole, &r)) return true;
-    if (clip && !SDL_IntersectRect(&r, clip, &r)) return true;
-    SDL_RenderFlush(renderer_);  // what SDL was asked before comes first
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-    const unsigned a = c.colour.a, inva = 255 - a;
-    const unsigned sr = c.colour.r * a / 255, sg = c.colour.g * a / 255, sb = c.colour.b * a / 255;
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch)) + r.x;
-        for (int x = 0; x < r.w; ++x) {
-            const uint32_t p = row[x];
-            const uint32_t pr = inva * ((p >> 16) & 0xff) / 255 + sr, pg = inva * ((p >> 8) & 0xff) / 255 + sg,
-                           pb = inva * (p & 0xff) / 255 + sb;
-            const uint32_t pa = alpha ? inva * (p >> 24) / 255 + a : 0;
-            row[x] = pa << 24 | pr << 16 | pg << 8 | pb;
-        }
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return true;
-}
-
-// A stretched copy without SDL's temporary surfaces (it makes one of the
-// whole drawn size when a stretched picture overhangs the target, and two
-// more to blend one): the part of the source that shows is stretched into a
-// scratch texture kept for this, then copied one texel per pixel. Where the
-// picture overhangs, its part starts on a whole source pixel, so it may sit
-// up to half a pixel off where the whole stretch would put it (a picture
-// being zoomed; one drawn at a steady size has a raster of its own). False:
-// draw it as SDL does.
-bool SdlRenderer::stretchedCopy(const Command& c, const SDL_Rect* clip) {
-    const SDL_Rect d{int(c.dst.x), int(c.dst.y), int(c.dst.w), int(c.dst.h)};  // SDL's own whole pixels for the copy
-    // Opaque, unmodulated and all on the target, SDL stretches straight onto it: no better done here.
-    if (c.blend == SDL_BLENDMODE_NONE && packed(c.colour) == 0xffffffffu && contains({0, 0, width_, height_}, d)) return false;
-    SDL_Rect vis = intersect(d, {0, 0, width_, height_});
-    if (clip) vis = intersect(vis, *clip);
-    if (isEmpty(vis) || isEmpty(d) || c.src.w <= 0 || c.src.h <= 0) return true;  // nothing of it shows
-    const double kx = double(c.src.w) / d.w, ky = double(c.src.h) / d.h;          // source pixels a target pixel
-    const int sx0 = std::max(0, int(std::floor((vis.x - d.x) * kx))), sx1 = std::min(c.src.w, int(std::ceil((vis.x + vis.w - d.x) * kx)));
-    const int sy0 = std::max(0, int(std::floor((vis.y - d.y) * ky))), sy1 = std::min(c.src.h, int(std::ceil((vis.y + vis.h - d.y) * ky)));
-    if (sx1 <= sx0 || sy1 <= sy0) return true;
-    const SDL_Rect part{c.src.x + sx0, c.src.y + sy0, sx1 - sx0, sy1 - sy0};
-    const int x0 = int(std::lround(d.x + sx0 / kx)), y0 = int(std::lround(d.y + sy0 / ky));
-    const int w = std::max(1, int(std::lround(d.x + sx1 / kx)) - x0), h = std::max(1, int(std::lround(d.y + sy1 / ky)) - y0);
-    if (w > 2 * width_ + 4 || h > 2 * height_ + 4) return false;
-    if (!stretchTexture_ || stretchWidth_ < w || stretchHeight_ < h) {
-        if (stretchTexture_) SDL_DestroyTexture(stretchTexture_);
-        stretchWidth_ = std::max(w, stretchWidth_);
-        stretchHeight_ = std::max(h, stretchHeight_);
-        stretchTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, stretchWidth_, stretchHeight_);
-        if (!stretchTexture_) {
-            stretchWidth_ = stretchHeight_ = 0;
-            return false;
-        }
-    }
-    if (SDL_SetRenderTarget(renderer_, stretchTexture_) != 0) return false;
-    // Inside the scratch texture, in the source's format, unblended: SDL stretches straight into it.
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(c.texture, 255);
-    const SDL_Rect into{0, 0, w, h};
-    const int rc = SDL_RenderCopy(renderer_, c.texture, &part, &into);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, clip);
-    appliedClipped_ = clip != nullptr;
-    if (clip) appliedClip_ = *clip;
-    clipKnown_ = true;
-    if (rc != 0) return false;
-    const SDL_Rect at{x0, y0, w, h};
-    SDL_SetTextureBlendMode(stretchTexture_, SDL_BlendMode(c.blend));
-    SDL_SetTextureColorMod(stretchTexture_, c.colour.r, c.colour.g, c.colour.b);
-    SDL_SetTextureAlphaMod(stretchTexture_, c.colour.a);
-    SDL_RenderCopy(renderer_, stretchTexture_, &into, &at);
-    // The scratch texture is drawn again by the next stretch: what SDL keeps of this draw goes now.
-    SDL_RenderFlush(renderer_);
-    return true;
+void SdlRenderer::queue(const Command& c) {
+    if (clips_.empty()) return queue_->add(c, nullptr);
+    const Rect& r = clips_.back();
+    const PixelRect clip{int(r.x), int(r.y), int(r.width), int(r.height)};
+    queue_->add(c, &clip);
 }
 
 // A new texture (straight alpha, blended when drawn) holding `from` drawn
@@ -644,7 +397,7 @@ SDL_Texture* SdlRenderer::derivedCopy(SDL_Texture* from, int width, int height, 
     SDL_SetTextureAlphaMod(from, mod.a);
     int rc = SDL_RenderCopyExF(renderer_, from, src, &dst, 0, nullptr, SDL_RendererFlip(flip));
     SDL_SetRenderTarget(renderer_, nullptr);
-    clipKnown_ = false;
+    queue_->forgetClip();
     if (rc != 0) {
         SDL_DestroyTexture(out);
         return nullptr;
@@ -677,16 +430,16 @@ SDL_Texture* SdlRenderer::variant(TextureId id, SDL_Color c, int flip) {
 
 // The on-screen part of a capped raster stretched to `dst` (SDL's own whole
 // pixels for the draw), made once and kept while the draw stays the same.
-const SdlRenderer::Derived* SdlRenderer::viewOf(TextureId id, const SDL_Rect& src, const SDL_Rect& dst, int flip) {
-    const SDL_Rect visible = intersect(dst, target());
-    if (isEmpty(visible)) return nullptr;
+const SdlRenderer::Derived* SdlRenderer::viewOf(TextureId id, const SDL_Rect& src, const PixelRect& dst, int flip) {
+    const PixelRect visible = intersect(dst, target());
+    if (visible.empty()) return nullptr;
     const uint64_t key = derivedKey(id, kViewKey, 0);
     if (Derived* d = derived_.find(key, frame_)) {
         const SDL_FRect want{float(dst.x), float(dst.y), float(dst.w), float(dst.h)};
-        if (SDL_RectEquals(&d->src, &src) && SDL_RectEquals(&d->visible, &visible) && d->flip == flip && d->dst.x == want.x &&
-            d->dst.y == want.y && d->dst.w == want.w && d->dst.h == want.h)
+        if (SDL_RectEquals(&d->src, &src) && d->visible == visible && d->flip == flip && d->dst.x == want.x && d->dst.y == want.y &&
+            d->dst.w == want.w && d->dst.h == want.h)
             return d;
-        if (queued(id)) flush();  // the old view may be in this frame already
+        if (queue_->uses(id)) queue_->flush();  // the old view may be in this frame already
         derived_.eraseIf([&](uint64_t k, const Derived&, uint64_t) { return k == key; },
                          [&](Derived& old) {
                              derivedBytes_ -= size_t(old.width) * size_t(old.height) * 4;
@@ -738,7 +491,7 @@ void SdlRenderer::clear(const Rect& area, Color color) {
     c.blend = SDL_BLENDMODE_NONE;
     c.colour = {toByte(color.r), toByte(color.g), toByte(color.b), 255};
     c.dst = {float(r.x), float(r.y), float(r.w), float(r.h)};
-    c.bounds = r;
+    c.bounds = pixelRect(r);
     c.covers = true;
     queue(c);
 }
@@ -764,7 +517,7 @@ void SdlRenderer::drawSolidQuad(const Quad& q, Color color) {
         cmd.blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         cmd.dst = r;
         cmd.covers = c.a == 255 && wholeRect(r);
-        cmd.bounds = cmd.covers ? toRect(r) : around(x0, y0, x1, y1);
+        cmd.bounds = cmd.covers ? toRect(r) : pixelsAround(x0, y0, x1, y1);
         queue(cmd);
         return;
     }
@@ -775,17 +528,17 @@ void SdlRenderer::drawSolidQuad(const Quad& q, Color color) {
 // A quad of two triangles (a rotated one), its corners in SDL's pixels.
 void SdlRenderer::queueQuad(TextureId id, SDL_Texture* texture, int blend, const SDL_FPoint p[4], SDL_Color c, const SDL_FPoint tc[4]) {
     Command cmd{.kind = Command::Kind::Geometry, .blend = blend, .texture = texture, .id = id};
-    cmd.firstVertex = uint32_t(vertices_.size());
+    cmd.firstVertex = uint32_t(queue_->vertices().size());
     cmd.vertexCount = 4;
-    cmd.firstIndex = uint32_t(indices_.size());
+    cmd.firstIndex = uint32_t(queue_->indices().size());
     cmd.indexCount = 6;
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (int i = 0; i < 4; ++i) {
-        vertices_.push_back({p[i], c, tc[i]});
+        queue_->vertices().push_back({p[i], c, tc[i]});
         x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x), y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(i);  // from the command's first vertex
-    cmd.bounds = around(x0, y0, x1, y1);
+    for (int i : {0, 1, 2, 0, 2, 3}) queue_->indices().push_back(i);  // from the command's first vertex
+    cmd.bounds = pixelsAround(x0, y0, x1, y1);
     queue(cmd);
 }
 
@@ -841,7 +594,7 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
         bool unscaled = float(src.w) == dst.w && float(src.h) == dst.h;
         if (!unscaled && s.capped && software_) {
             // Larger than a raster may be: stretch what is on screen once, then copy that.
-            const SDL_Rect at = toRect(dst);  // SDL's own whole pixels for the stretch
+            const PixelRect at = toRect(dst);  // SDL's own whole pixels for the stretch
             if (const Derived* view = viewOf(id, src, at, flip)) {
                 cmd.texture = view->texture;
                 cmd.src = {0, 0, view->width, view->height};
@@ -868,7 +621,7 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
         }
         cmd.exact = unscaled && cmd.flip == SDL_FLIP_NONE && wholeRect(cmd.dst);
         cmd.covers = cmd.exact && blend == SDL_BLENDMODE_NONE;
-        cmd.bounds = cmd.covers ? toRect(cmd.dst) : around(cmd.dst.x, cmd.dst.y, cmd.dst.x + cmd.dst.w, cmd.dst.y + cmd.dst.h);
+        cmd.bounds = cmd.covers ? toRect(cmd.dst) : pixelsAround(cmd.dst.x, cmd.dst.y, cmd.dst.x + cmd.dst.w, cmd.dst.y + cmd.dst.h);
         queue(cmd);
         return;
     }
@@ -890,17 +643,17 @@ void SdlRenderer::drawTriangles(TextureId id, std::span<const RenderVertex> vert
     cmd.id = t ? id : 0;
     cmd.texture = t;
     cmd.blend = SDL_BLENDMODE_BLEND;
-    cmd.firstVertex = uint32_t(vertices_.size());
+    cmd.firstVertex = uint32_t(queue_->vertices().size());
     cmd.vertexCount = uint32_t(n);
     float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     for (size_t i = 0; i < n; ++i) {
         const RenderVertex& rv = vertices[i];
         SDL_FPoint at{rv.position.x, float(height_) - rv.position.y};
-        vertices_.push_back({at, c, {rv.uv.x, rv.uv.y}});
+        queue_->vertices().push_back({at, c, {rv.uv.x, rv.uv.y}});
         if (i == 0) x0 = x1 = at.x, y0 = y1 = at.y;
         x0 = std::min(x0, at.x), x1 = std::max(x1, at.x), y0 = std::min(y0, at.y), y1 = std::max(y1, at.y);
     }
-    cmd.bounds = around(x0, y0, x1, y1);
+    cmd.bounds = pixelsAround(x0, y0, x1, y1);
     queue(cmd);
 }
 
@@ -1144,7 +897,7 @@ bool SdlRenderer::updateTexture(TextureId id, int x, int y, const PixelView& pix
         if (error) *error = "the area does not fit the texture";
         return false;
     }
-    if (queued(id)) flush();  // drawn earlier in this frame: with the pixels it had then
+    if (queue_->uses(id)) queue_->flush();  // drawn earlier in this frame: with the pixels it had then
     SDL_Rect r{x, y, pixels.width, pixels.height};
     if (SDL_UpdateTexture(t, &r, pixels.rgba, int(pixels.stride)) != 0) {
         if (error) *error = SDL_GetError();
@@ -1169,10 +922,10 @@ bool SdlRenderer::readPixels(image::PngImage& out, std::string* error) {
     out.width = w;
     out.height = h;
     out.rgba.resize(size_t(w) * size_t(h) * 4);
-    flush();
+    queue_->flush();
     // Reading covers the whole target whatever the clip is.
     SDL_RenderSetClipRect(renderer_, nullptr);
-    clipKnown_ = false;
+    queue_->forgetClip();
     int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4);
     if (rc != 0) {
         if (error) *error = std::string("cannot read pixels: ") + SDL_GetError();
@@ -1188,7 +941,7 @@ SdlRenderer::Stats SdlRenderer::stats() const {
     s.pictureLoads = pictureLoads_;
     s.pictureBytes = pictureBytes_;
     s.textRenders = textRenders_;
-    s.drawsHidden = drawsHidden_;
+    s.drawsHidden = queue_->drawsHidden();
     s.scaledCopies = scaledCopies_;
     s.tintsMade = tintsMade_;
     s.viewsMade = viewsMade_;

@@ -13,6 +13,7 @@
 #include "platform/render/frame_aged_cache.h"
 #include "platform/render/picture_rasters.h"
 #include "platform/render/render_backend.h"
+#include "platform/sdl/sdl_draw_queue.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -137,31 +138,12 @@ private:
     struct Derived {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
-        SDL_Rect src{}, visible{};  // views: the part of the raster, and where on the target it went
+        SDL_Rect src{};       // views: the part of the raster
+        PixelRect visible{};  // and where on the target it went
         SDL_FRect dst{};
         int flip = 0;
     };
-    // One draw, kept until the frame (or a read of its pixels) needs it, so
-    // that what a later opaque draw covers is never drawn.
-    struct Command {
-        enum class Kind : uint8_t { Fill, Copy, Geometry } kind = Kind::Fill;
-        int blend = 0;       // SDL_BlendMode
-        SDL_Color colour{};  // fill colour, or the copy's colour and alpha modulation
-        bool clipped = false;
-        SDL_Rect clip{};  // SDL pixels, when clipped
-        SDL_Texture* texture = nullptr;
-        TextureId id = 0;  // the slot the texture is, or was made from (0: none)
-        SDL_Rect src{};
-        SDL_FRect dst{};
-        int flip = 0;
-        uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-        SDL_Rect bounds{};    // the pixels it may touch, clipped
-        bool covers = false;  // every pixel of `bounds` ends opaque and owes nothing to what was below
-        bool exact =
-            false;  // a copy one texel per pixel: any part of it can be drawn alone (SDL fills a whole rectangle faster than its parts)
-        bool stretch = false;                     // drawn by stretchedCopy
-        uint32_t firstPiece = 0, pieceCount = 0;  // flush's: drawn only in these parts of bounds (0: all)
-    };
+    using Command = SdlDrawQueue::Command;
     struct PictureEntry {
         PictureRasters rasters;
         bool failed = false;  // the file could not be read: not tried again
@@ -197,18 +179,12 @@ private:
     TTF_Font* font(const std::string& name, int pixelSize);
     void warnOnce(const std::string& key, const std::string& message);
     void applyClip();
-    SDL_Rect target() const;
-    void queue(Command c);
+    PixelRect target() const;
+    void queue(const Command& c);
     void queueQuad(TextureId id, SDL_Texture* texture, int blend, const SDL_FPoint p[4], SDL_Color c, const SDL_FPoint tc[4]);
-    void flush();
-    bool visibleParts(const SDL_Rect& bounds);
-    void replay(const Command& c, const SDL_Rect* part = nullptr);
-    bool stretchedCopy(const Command& c, const SDL_Rect* clip);
-    bool blendedFill(const Command& c, const SDL_Rect* clip);
-    bool queued(TextureId id) const;
     SDL_Texture* derivedCopy(SDL_Texture* from, int width, int height, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod, int flip);
     SDL_Texture* variant(TextureId id, SDL_Color c, int flip);
-    const Derived* viewOf(TextureId id, const SDL_Rect& src, const SDL_Rect& dst, int flip);
+    const Derived* viewOf(TextureId id, const SDL_Rect& src, const PixelRect& dst, int flip);
     void dropDerived(TextureId id);
     void evictUnused();
     void keepWithinBudget();
@@ -228,21 +204,10 @@ private:
     FrameAgedCache<std::string, TextureRef> texts_;
     FrameAgedCache<uint64_t, Derived> derived_;  // by derivedKey: slot, flip or view, tint
     size_t derivedBytes_ = 0;
-    bool software_ = false;  // SDL's software renderer: blits on the CPU
-    bool targets_ = false;   // it can draw into textures
-    std::vector<Command> commands_;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
-    SDL_Texture* stretchTexture_ = nullptr;  // stretchedCopy's
-    int stretchWidth_ = 0, stretchHeight_ = 0;
-    std::vector<SDL_Rect> covers_;      // flush's: what later opaque draws cover
-    std::vector<SDL_Rect> coverOrder_;  // visibleParts': covers_, the largest first
-    std::vector<char> keep_;
-    std::vector<SDL_Rect> pieces_, scratch_, next_;
-    bool clipKnown_ = false;  // whether SDL's clip is appliedClipped_ / appliedClip_
-    bool appliedClipped_ = false;
-    SDL_Rect appliedClip_{};
-    uint64_t drawsHidden_ = 0, scaledCopies_ = 0, tintsMade_ = 0, viewsMade_ = 0;
+    bool software_ = false;                // SDL's software renderer: blits on the CPU
+    bool targets_ = false;                 // it can draw into textures
+    std::unique_ptr<SdlDrawQueue> queue_;  // the frame's draws
+    uint64_t scaledCopies_ = 0, tintsMade_ = 0, viewsMade_ = 0;
     std::unordered_map<std::string, TTF_Font*> fonts_;  // "name@size"; null when it cannot open
     std::unordered_set<std::string> warned_;
     std::vector<Rect> clips_;  // SDL pixel rectangles (y down), each inside the one before

@@ -7,21 +7,10 @@
 #include "platform/core/component.h"
 #include "platform/core/describe.h"
 #include "platform/core/object.h"
+#include "platform/core/pixel_rect.h"
 #include "platform/ui/graphic.h"
 
 namespace engine {
-
-// A pixel rectangle in a buffer: x right, y down from the top row. Empty when
-// w or h is not positive.
-struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
-
-    bool empty() const { return w <= 0 || h <= 0; }
-    PixelRect united(const PixelRect& o) const;
-    // The part inside a width x height buffer.
-    PixelRect clippedTo(int width, int height) const;
-    bool operator==(const PixelRect&) const = default;
-};
 
 // Pixels made on the CPU (a painted page, a sparkle overlay) that a drawer
 // shows through a texture. Writers change rgba and say where with
