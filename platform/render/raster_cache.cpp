@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,15 +66,17 @@ std::string RasterDiskCache::pathOf(uint64_t key, int width, int height) const {
 
 uint64_t RasterDiskCache::fileKey(const std::string& path) {
     if (folder_.empty()) return 0;
-    std::lock_guard lock(mutex_);
-    auto it = keys_.find(path);
-    if (it != keys_.end()) return it->second;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = keys_.find(path);
+        if (it != keys_.end()) return it->second;
+    }
     uint64_t key = 0;
     std::string bytes;
     if (readFile(path, bytes) == FileRead::Ok)
         key = hashBytes(bytes.data(), bytes.size(), hashBytes(kMagic, sizeof kMagic)) | 1;  // never 0
-    keys_.emplace(path, key);
-    return key;
+    std::lock_guard lock(mutex_);
+    return keys_.emplace(path, key).first->second;
 }
 
 bool RasterDiskCache::load(uint64_t key, int width, int height, std::vector<uint32_t>& pixels) {
@@ -88,7 +91,6 @@ bool RasterDiskCache::load(uint64_t key, int width, int height, void* pixels, si
     const size_t row = size_t(width) * 4;
     if (folder_.empty() || key == 0 || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !pixels || pitch < row)
         return false;
-    std::lock_guard lock(mutex_);
     const std::string path = pathOf(key, width, height);
     // Only a regular file, opened without waiting: a FIFO (or a device) put
     // here would otherwise hold the start for ever.
@@ -97,7 +99,7 @@ bool RasterDiskCache::load(uint64_t key, int width, int height, void* pixels, si
     std::FILE* f = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(fd, "rb") : nullptr;
     if (!f) {
         if (fd >= 0) ::close(fd);
-        ++stats_.misses;
+        count(&Stats::misses);
         return false;
     }
     auto* out = static_cast<unsigned char*>(pixels);
@@ -122,14 +124,19 @@ bool RasterDiskCache::load(uint64_t key, int width, int height, void* pixels, si
     ok = ok && std::fgetc(f) == EOF && checksum == h.checksum;
     std::fclose(f);
     if (!ok) {
-        ++stats_.damaged;
+        count(&Stats::damaged);
         std::error_code ec;
         std::filesystem::remove(path, ec);
         return false;
     }
-    ++stats_.hits;
+    count(&Stats::hits);
     ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);  // used now: the last to go when the folder is trimmed
     return true;
+}
+
+void RasterDiskCache::count(uint64_t Stats::*which) {
+    std::lock_guard lock(mutex_);
+    ++(stats_.*which);
 }
 
 namespace {
@@ -175,7 +182,7 @@ void RasterDiskCache::keepWithinBudget(uint64_t storedBytes) {
         std::error_code e;
         if (fs::remove(files[i].path, e)) {
             total -= files[i].bytes;
-            ++stats_.trimmed;
+            count(&Stats::trimmed);
         }
     }
     folderBytes_ = total;
@@ -183,12 +190,10 @@ void RasterDiskCache::keepWithinBudget(uint64_t storedBytes) {
 
 bool RasterDiskCache::store(uint64_t key, int width, int height, const void* pixels, size_t pitch) {
     if (folder_.empty() || key == 0 || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
-    std::lock_guard lock(mutex_);
-    if (!folderMade_) {
+    std::call_once(folderMade_, [&] {
         std::error_code ec;
         std::filesystem::create_directories(folder_, ec);
-        folderMade_ = true;
-    }
+    });
     // Rows without gaps are written as they are; others are gathered first
     // (the file holds them without their padding).
     const size_t row = size_t(width) * 4, bytes = row * size_t(height);
@@ -206,7 +211,9 @@ bool RasterDiskCache::store(uint64_t key, int width, int height, const void* pix
     h.key = key;
     h.checksum = hashBytes(rows, bytes);
     const std::string path = pathOf(key, width, height);
-    const std::string temporary = path + ".new-" + std::to_string(::getpid());
+    // Of this process and this store: two threads may store the same raster at once.
+    static std::atomic<uint64_t> stores{0};
+    const std::string temporary = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(stores.fetch_add(1));
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 && std::fwrite(rows, 1, bytes, f) == bytes;
@@ -217,7 +224,8 @@ bool RasterDiskCache::store(uint64_t key, int width, int height, const void* pix
         std::filesystem::remove(temporary, ec);
         return false;
     }
-    ++stats_.stored;
+    count(&Stats::stored);
+    std::lock_guard folderLock(folderMutex_);
     keepWithinBudget(sizeof h + bytes);
     return true;
 }

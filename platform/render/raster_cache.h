@@ -25,8 +25,10 @@ namespace engine {
 // three quarters of the budget, so window sizes and edited pictures of long
 // ago do not pile up.
 //
-// Safe to use from several threads (a window's renderer stores what its
-// background rasteriser made from that thread).
+// Safe to use from several threads (a window's renderer reads and stores
+// rasters on its background rasteriser's thread): files are read and written
+// without a lock, so a key asked for on the drawing thread never waits for a
+// raster being read or written on another.
 class RasterDiskCache {
 public:
     static constexpr uint64_t kDefaultFolderBudget = 1024ull << 20;
@@ -54,22 +56,27 @@ public:
     struct Stats {
         uint64_t hits = 0, misses = 0, damaged = 0, stored = 0, trimmed = 0;  // trimmed: files removed for the budget
     };
-    const Stats& stats() const { return stats_; }
+    Stats stats() const {
+        std::lock_guard lock(mutex_);
+        return stats_;
+    }
 
     // The file a raster lives in.
     std::string pathOf(uint64_t key, int width, int height) const;
 
 private:
-    void keepWithinBudget(uint64_t storedBytes);
+    void keepWithinBudget(uint64_t storedBytes);  // with folderMutex_ held
+    void count(uint64_t Stats::*which);
 
     std::string folder_;
     uint64_t folderBudget_;
+    std::once_flag folderMade_;
+    std::mutex folderMutex_;    // the folder's books, below
     uint64_t folderBytes_ = 0;  // of the rasters there, counted at the first store
     bool folderCounted_ = false;
-    bool folderMade_ = false;
+    mutable std::mutex mutex_;  // keys_ and stats_
     std::unordered_map<std::string, uint64_t> keys_;
     Stats stats_;
-    mutable std::mutex mutex_;
 };
 
 // 64-bit hash of bytes (FNV-1a); the cache's file keys and pixel checksums.

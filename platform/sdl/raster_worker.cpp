@@ -1,37 +1,21 @@
 #include "platform/sdl/raster_worker.h"
 
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/render/raster_cache.h"
+#include "platform/sdl/sdl_pictures.h"
 
 namespace engine {
 
 SDL_Surface* RasterWorker::rasterise(const std::string& path, bool svg, Vec2 native, int width, int height, int maxSide, std::string& why) {
-    SDL_Surface* surface = nullptr;
-    if (svg) {
-        SDL_RWops* src = SDL_RWFromFile(path.c_str(), "rb");
-        if (!src) {
-            why = SDL_GetError();
-            return nullptr;
-        }
-        // SDL_image keeps the art's shape: rasterise at the larger scale, so the
-        // stretch below only ever shrinks.
-        float s = std::max(float(width) / native.x, float(height) / native.y);
-        int rw = std::clamp(int(std::lround(native.x * s)), 1, maxSide);
-        int rh = std::clamp(int(std::lround(native.y * s)), 1, maxSide);
-        surface = IMG_LoadSizedSVG_RW(src, rw, rh);
-        SDL_RWclose(src);
-    } else {
-        surface = IMG_Load(path.c_str());
-    }
-    if (!surface) {
-        why = IMG_GetError();
-        if (why.empty()) why = "cannot decode the file";
-        return nullptr;
-    }
+    // SDL_image keeps an SVG's shape: rasterise it at the larger scale, so the
+    // stretch below only ever shrinks.
+    const float s = std::max(float(width) / native.x, float(height) / native.y);
+    const int rw = std::clamp(int(std::lround(native.x * s)), 1, maxSide);
+    const int rh = std::clamp(int(std::lround(native.y * s)), 1, maxSide);
+    SDL_Surface* surface = decodePictureFile(path, svg, rw, rh, why);
+    if (!surface) return nullptr;
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(surface);
@@ -51,6 +35,22 @@ SDL_Surface* RasterWorker::rasterise(const std::string& path, bool svg, Vec2 nat
         }
         SDL_FreeSurface(surface);
         surface = sized;
+    }
+    return surface;
+}
+
+SDL_Surface* RasterWorker::readCached(const Job& job) {
+    if (!job.cache || !job.key || job.width <= 0 || job.height <= 0) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    bool ok = SDL_LockSurface(surface) == 0;
+    if (ok) {
+        ok = job.cache->load(job.key, job.width, job.height, surface->pixels, size_t(surface->pitch));
+        SDL_UnlockSurface(surface);
+    }
+    if (!ok) {
+        SDL_FreeSurface(surface);
+        return nullptr;
     }
     return surface;
 }
@@ -84,8 +84,10 @@ void RasterWorker::loop() {
         jobs_.pop_front();
         busy_ = true;
         lock.unlock();
-        d.surface = rasterise(d.job.path, d.job.svg, d.job.native, d.job.width, d.job.height, d.job.maxSide, d.why);
-        if (d.surface && d.job.cache && d.job.key && SDL_LockSurface(d.surface) == 0) {
+        d.surface = readCached(d.job);
+        d.fromCache = d.surface != nullptr;
+        if (!d.surface) d.surface = rasterise(d.job.path, d.job.svg, d.job.native, d.job.width, d.job.height, d.job.maxSide, d.why);
+        if (d.surface && !d.fromCache && d.job.cache && d.job.key && d.job.keepOnDisk && SDL_LockSurface(d.surface) == 0) {
             d.job.cache->store(d.job.key, d.surface->w, d.surface->h, d.surface->pixels, size_t(d.surface->pitch));
             SDL_UnlockSurface(d.surface);
         }

@@ -13,10 +13,11 @@
 
 namespace engine {
 
-// Rasterises pictures on a thread of its own, so a window's frame does not
-// wait for a large SVG (the studio's storefront takes 300-400 ms at 2560x1440):
-// the renderer hands over a size it needs and serves the picture's nearest
-// raster, stretched, until the new one is done. One job at a time, in order.
+// Rasterises pictures on a thread of its own, or reads them from the disk
+// cache there, so a window's frame does not wait for a large SVG (the
+// studio's storefront takes 300-400 ms at 2560x1440) nor for the disk: the
+// renderer hands over a size it needs and serves the picture's nearest raster,
+// stretched, until the new one is done. One job at a time, in order.
 class RasterDiskCache;
 
 class RasterWorker {
@@ -28,15 +29,19 @@ public:
         int width = 0, height = 0;
         int maxSide = 0;  // the largest side SDL_image may rasterise an SVG at
         Vec2 scale;       // of the native size, for the renderer's books
-        // Where the raster is kept once made (a size the picture holds), from
-        // this thread: a storefront raster is 17 MB to write. Null: nowhere.
+        // The disk cache, read and written from this thread (a storefront
+        // raster is 11 MB to read and check, 17 MB to write): a raster found
+        // there under `key` is served as one made; one made is kept there when
+        // keepOnDisk (a size the picture holds). Null: neither.
         RasterDiskCache* cache = nullptr;
         uint64_t key = 0;
+        bool keepOnDisk = true;
     };
     struct Done {
         Job job;
         SDL_Surface* surface = nullptr;  // ARGB8888, width x height; the taker frees it. Null: why
         std::string why;
+        bool fromCache = false;  // read from the disk cache, not made
     };
 
     RasterWorker() = default;
@@ -54,6 +59,9 @@ public:
     // of the two axis scales, then either kind scaled once); null and why when
     // it cannot be read. Safe on any thread.
     static SDL_Surface* rasterise(const std::string& path, bool svg, Vec2 native, int width, int height, int maxSide, std::string& why);
+
+    // The raster the disk cache holds for a job, in ARGB8888; null when it holds none it can trust.
+    static SDL_Surface* readCached(const Job& job);
 
 private:
     void loop();

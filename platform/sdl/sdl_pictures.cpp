@@ -17,23 +17,8 @@ public:
         if (!image::pictureRasterSizeOk(width, height, why)) return false;
         const bool svg = fullPath.size() > 4 &&
                          (fullPath.compare(fullPath.size() - 4, 4, ".svg") == 0 || fullPath.compare(fullPath.size() - 4, 4, ".SVG") == 0);
-        SDL_Surface* surface = nullptr;
-        if (svg) {
-            SDL_RWops* src = SDL_RWFromFile(fullPath.c_str(), "rb");
-            if (!src) {
-                why = SDL_GetError();
-                return false;
-            }
-            surface = IMG_LoadSizedSVG_RW(src, width, height);
-            SDL_RWclose(src);
-        } else {
-            surface = IMG_Load(fullPath.c_str());
-        }
-        if (!surface) {
-            why = IMG_GetError();
-            if (why.empty()) why = "cannot decode the file";
-            return false;
-        }
+        SDL_Surface* surface = decodePictureFile(fullPath, svg, width, height, why);
+        if (!surface) return false;
         // RGBA32 is R, G, B, A in memory on every byte order: the engine's layout.
         SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Surface* converted = sized ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
@@ -61,6 +46,26 @@ public:
 };
 
 }  // namespace
+
+SDL_Surface* decodePictureFile(const std::string& path, bool svg, int width, int height, std::string& why) {
+    SDL_Surface* surface = nullptr;
+    if (svg) {
+        SDL_RWops* src = SDL_RWFromFile(path.c_str(), "rb");
+        if (!src) {
+            why = SDL_GetError();
+            return nullptr;
+        }
+        surface = IMG_LoadSizedSVG_RW(src, width, height);
+        SDL_RWclose(src);
+    } else {
+        surface = IMG_Load(path.c_str());
+    }
+    if (!surface) {
+        why = IMG_GetError();
+        if (why.empty()) why = "cannot decode the file";
+    }
+    return surface;
+}
 
 std::unique_ptr<image::PictureRaster> makeSdlPictureRaster() { return std::make_unique<SdlPictureRaster>(); }
 
