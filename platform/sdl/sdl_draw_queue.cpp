@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/fill_blend.h"
+
 namespace engine {
 
 SdlDrawQueue::SdlDrawQueue(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer), target_(target) {
@@ -110,8 +112,8 @@ void SdlDrawQueue::replay(const Command& c, const SDL_Rect* part) {
 
 // A see-through fill (a popup's dimmer over the whole screen) on the software
 // renderer's own pixels: SDL blends a fill one pixel at a time through its
-// generic macros, about 1.5 ms for 1280x720; the same sums row by row, which
-// the compiler vectorises, give the same pixels. SDL's whole pixels and clip.
+// generic macros, about 1.5 ms for 1280x720; blendFill gives the same pixels
+// four at a time. SDL's whole pixels and clip.
 bool SdlDrawQueue::blendedFill(const Command& c, const SDL_Rect* clip) {
     if (!software_ || SDL_GetRenderTarget(renderer_)) return false;
     SDL_Surface* s = target_;
@@ -130,18 +132,8 @@ bool SdlDrawQueue::blendedFill(const Command& c, const SDL_Rect* clip) {
     if (clip && !SDL_IntersectRect(&r, clip, &r)) return true;
     SDL_RenderFlush(renderer_);  // what SDL was asked before comes first
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-    const unsigned a = c.colour.a, inva = 255 - a;
-    const unsigned sr = c.colour.r * a / 255, sg = c.colour.g * a / 255, sb = c.colour.b * a / 255;
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch)) + r.x;
-        for (int x = 0; x < r.w; ++x) {
-            const uint32_t p = row[x];
-            const uint32_t pr = inva * ((p >> 16) & 0xff) / 255 + sr, pg = inva * ((p >> 8) & 0xff) / 255 + sg,
-                           pb = inva * (p & 0xff) / 255 + sb;
-            const uint32_t pa = alpha ? inva * (p >> 24) / 255 + a : 0;
-            row[x] = pa << 24 | pr << 16 | pg << 8 | pb;
-        }
-    }
+    blendFill(static_cast<uint32_t*>(s->pixels), size_t(s->pitch), r.x, r.y, r.w, r.h, {c.colour.r, c.colour.g, c.colour.b, c.colour.a},
+              alpha);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return true;
 }
