@@ -365,15 +365,24 @@ int PreparedRun::play() {
     return code;
 }
 
-std::optional<int> PreparedRun::start() {
+std::optional<int> PreparedRun::loadStartScene() {
     Parts& r = *p_;
-    if (r.script) {
-        std::fprintf(stderr, "tattoo-studio: a script runs only in one piece (play)\n");
-        return finish(kExitBadInput);
+    if (r.finished) return kExitOk;
+    if (!r.driver) {
+        if (r.script) {
+            std::fprintf(stderr, "tattoo-studio: a script runs only in one piece (play)\n");
+            return finish(kExitBadInput);
+        }
+        gStop = 0;
+        r.driver = std::make_unique<SessionDriver>(*r.e, r.cfg);
     }
-    gStop = 0;
-    r.driver = std::make_unique<SessionDriver>(*r.e, r.cfg);
-    if (std::optional<int> code = r.driver->start()) return finish(*code);
+    if (std::optional<int> code = r.driver->loadStartScene()) return finish(*code);
+    return std::nullopt;
+}
+
+std::optional<int> PreparedRun::start() {
+    if (std::optional<int> code = loadStartScene()) return code;
+    if (std::optional<int> code = p_->driver->start()) return finish(*code);
     return std::nullopt;
 }
 

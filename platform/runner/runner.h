@@ -94,7 +94,10 @@ public:
     int play();
     // Frame by frame, without a script: start() runs the start-up frame, each
     // step() one frame of that much real time. An exit code once the run is
-    // over (finish() is then done), else nothing.
+    // over (finish() is then done), else nothing. loadStartScene() before
+    // start() loads the start scene on its own, so a host can hand control
+    // back between the load and the start-up frame.
+    std::optional<int> loadStartScene();
     std::optional<int> start();
     std::optional<int> step(double realSeconds);
     // The --screenshot, shutdown and the store's flush; once.

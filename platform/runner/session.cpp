@@ -33,7 +33,11 @@ public:
     }
 
     // One frame at a time (SessionDriver), without a script: the start scene
-    // and the start-up frame, then a frame of the given real time per call.
+    // (once, here or by loadDriven before), the start-up frame, then a frame
+    // of the given real time per call.
+    std::optional<int> loadDriven() {
+        return driven([&] { return ensureScene(); });
+    }
     std::optional<int> startDriven() {
         return driven([&]() -> Step {
             if (Step s = ensureScene()) return s;
@@ -145,6 +149,7 @@ private:
 
 SessionDriver::SessionDriver(Engine& engine, const SessionConfig& config) : session_(std::make_unique<Session>(engine, nullptr, config)) {}
 SessionDriver::~SessionDriver() = default;
+std::optional<int> SessionDriver::loadStartScene() { return session_->loadDriven(); }
 std::optional<int> SessionDriver::start() { return session_->startDriven(); }
 std::optional<int> SessionDriver::step(double realSeconds) { return session_->stepDriven(realSeconds); }
 

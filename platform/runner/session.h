@@ -43,14 +43,18 @@ class Session;
 // host that owns the loop (a browser calls back once per animation frame).
 // The frames are the same as runSession's: start() loads the start scene and
 // runs the start-up frame, each step() one frame of the real time given
-// (bounded as a window's measured steps are). Both return an ExitCode once
-// the run is over (the game quit, --seconds ran out, a signal), else nothing.
+// (bounded as a window's measured steps are). A host that must not hold the
+// loop long (the page) may call loadStartScene() first, so the scene's load
+// and the start-up frame come in separate calls. Each returns an ExitCode
+// once the run is over (the game quit, --seconds ran out, a signal), else
+// nothing.
 class SessionDriver {
 public:
     SessionDriver(Engine& engine, const SessionConfig& config);
     ~SessionDriver();
     SessionDriver(const SessionDriver&) = delete;
     SessionDriver& operator=(const SessionDriver&) = delete;
+    std::optional<int> loadStartScene();
     std::optional<int> start();
     std::optional<int> step(double realSeconds);
 

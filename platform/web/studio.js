@@ -385,6 +385,84 @@
     };
   }
 
+  // A drawer that records a frame's drawing and hands it to `inner` only if
+  // it differs from the last frame's (or a texture changed since, or the
+  // canvas size): a still screen (the ad question, a menu) then costs the
+  // browser nothing a frame, where drawing it again took 8 ms of the page's
+  // thread on a 3x phone. Recorded values are copies of the frame's numbers,
+  // so `inner` reads them at the offsets it would read the wasm memory at.
+  function unchangedFramesKept(inner) {
+    var rec = [], last = null, changed = true, presented = false, lastW = 0, lastH = 0;
+    function same(a, b) {
+      if (!b || a.length !== b.length) return false;
+      for (var i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+      return true;
+    }
+    function copy(F, p, n) { for (var i = 0; i < n; i++) rec.push(F[p + i]); }
+    function present() {
+      if (presented) return;
+      presented = true;
+      if (!changed && canvas.width === lastW && canvas.height === lastH && same(rec, last)) {
+        figures.keptFrames = (figures.keptFrames || 0) + 1;
+        return;
+      }
+      changed = false;
+      lastW = canvas.width; lastH = canvas.height;
+      inner.begin();
+      for (var i = 0; i < rec.length;) {
+        var op = rec[i];
+        if (op === 0) { inner.clear(rec[i + 1], rec[i + 2], rec[i + 3], rec[i + 4], rec[i + 5], rec[i + 6], rec[i + 7]); i += 8; }
+        else if (op === 1) { inner.quad(rec[i + 1], rec, i + 2, i + 10, rec[i + 14], rec[i + 15], rec[i + 16], rec[i + 17]); i += 18; }
+        else if (op === 2) {
+          var n = rec[i + 2], o = i + 3 + n * 4;
+          inner.triangles(rec[i + 1], rec, i + 3, n, rec[o], rec[o + 1], rec[o + 2], rec[o + 3]);
+          i = o + 4;
+        } else if (op === 3) { inner.pushClip(rec[i + 1], rec[i + 2], rec[i + 3], rec[i + 4]); i += 5; }
+        else { inner.popClip(); i += 1; }
+      }
+      inner.end();
+      var done = last || [];
+      last = rec;
+      rec = done;
+    }
+    function textureChanged(result) { changed = true; return result; }
+    return {
+      name: inner.name,
+      begin: function () {
+        fitCanvas();
+        rec.length = 0;
+        presented = false;
+      },
+      clear: function (x, y, w, h, r, g, b) { rec.push(0, x, y, w, h, r, g, b); },
+      quad: function (id, F, p, t, r, g, b, a) {
+        rec.push(1, id);
+        copy(F, p, 8);
+        copy(F, t, 4);
+        rec.push(r, g, b, a);
+      },
+      triangles: function (id, F, p, n, r, g, b, a) {
+        rec.push(2, id, n);
+        copy(F, p, n * 4);
+        rec.push(r, g, b, a);
+      },
+      pushClip: function (x, y, w, h) { rec.push(3, x, y, w, h); },
+      popClip: function () { rec.push(4); },
+      end: present,
+      finish: function () { inner.finish(); },
+      fromCanvas: function (id, c) { return textureChanged(inner.fromCanvas(id, c)); },
+      fromPixels: function (id, data, w, h, nearest) { return textureChanged(inner.fromPixels(id, data, w, h, nearest)); },
+      updatePixels: function (id, x, y, data, w, h) { return textureChanged(inner.updatePixels(id, x, y, data, w, h)); },
+      has: function (id) { return inner.has(id); },
+      release: function (id) { changed = true; inner.release(id); },
+      read: function (heap, ptr, w, h) {
+        present();
+        return inner.read(heap, ptr, w, h);
+      },
+      maxSide: function () { return inner.maxSide(); },
+      ownsCanvases: inner.ownsCanvases,
+    };
+  }
+
   // The 2D canvas by default: in headless chromium (no GPU) a whole frame
   // took 3.7 ms with it against 20.8 ms with WebGL (tools/web_measure.mjs,
   // docs/web.md); ?draw=webgl picks WebGL, which falls back to the 2D canvas.
@@ -393,11 +471,15 @@
     try { draw = glDrawer(); } catch (e) { console.warn('WebGL drawing failed, using the 2D canvas: ' + e); }
   }
   if (!draw) draw = canvasDrawer();
-  studio.draw = draw;
   figures.drawer = draw.name;
+  // The 2D canvas keeps its picture between frames: a frame that draws the
+  // same as the last one, with no texture changed, is not drawn again.
+  if (draw.ownsCanvases) draw = unchangedFramesKept(draw);
+  studio.draw = draw;
   var syncEachFrame = query.get('sync') === '1';  // for measuring: wait for the drawing to finish each frame
 
   studio.endFrame = function () {
+    draw.end();
     if (captureNext) {
       var w = canvas.width, h = canvas.height, px = new Uint8Array(w * h * 4), resolve = captureNext;
       captureNext = null;
@@ -405,7 +487,6 @@
       lastFrame = { width: w, height: h, pixels: px };
       resolve({ width: w, height: h });
     }
-    draw.end();
     if (syncEachFrame) draw.finish();
     updateScreenText();
     if (studio.gallery) studio.gallery.afterFrame();
@@ -416,7 +497,7 @@
       var loading = document.getElementById('loading');
       if (loading) loading.remove();
       setTimeout(decodeTheRest, 200);
-      studio.audio.decodeAll(sounds);
+      setTimeout(function () { studio.audio.decodeAll(sounds); }, 100);
     }
   };
   studio.frameTiming = function (ms) {
@@ -429,10 +510,12 @@
   // Every picture file of the data, by path: decoded by the browser when
   // first drawn (and the rest in the background once the game runs). A
   // texture asked for before its picture is decoded stays clear until then,
-  // and is drawn into as soon as it is.
-  var pictures = new Map();  // path -> { img, ready, failed, waiting: [ {id, w, h} ] }
+  // and is drawn into once it is, one texture a task, so that no single task
+  // of the page's start holds the browser long.
+  var pictures = new Map();  // path -> { img, ready, failed, started, waiting: [ {id, w, h, dropped} ] }
   var pendingPictures = 0;
-  var waitingFor = new Map();  // texture id -> the picture it waits for
+  var waitingFor = new Map();  // texture id -> its entry in a picture's waiting list or the raster queue
+  var rasterQueue = [];        // textures whose picture is decoded, to be drawn into
   var sounds = [];
   var scratch = document.createElement('canvas');
   // Read back by the upload to WebGL: kept in memory, not on the GPU.
@@ -444,12 +527,32 @@
     x.clearRect(0, 0, w, h);
     return [c, x];
   }
-  // The browser rasterises the picture (SVG art at exactly this size).
+  // The browser rasterises the picture (SVG art at exactly this size). A
+  // canvas draws lazily: reading a pixel back makes it draw now, in this
+  // task, not in the first frame that shows the texture.
   function raster(id, img, w, h) {
     var cx = rasterCanvas(w, h);
     cx[1].imageSmoothingQuality = 'high';
-    if (img) cx[1].drawImage(img, 0, 0, w, h);
+    if (img) {
+      cx[1].drawImage(img, 0, 0, w, h);
+      if (draw.ownsCanvases) cx[1].getImageData(0, 0, 1, 1);
+    }
     return draw.fromCanvas(id, cx[0]);
+  }
+  // Another task, soon: a zero timeout, or an idle moment between frames for work that can wait.
+  function soon(fn) { setTimeout(fn, 0); }
+  function whenIdle(fn) {
+    if (window.requestIdleCallback) requestIdleCallback(fn, { timeout: 500 });
+    else setTimeout(fn, 4);
+  }
+  function drawQueuedRaster() {
+    var t = rasterQueue.shift();
+    if (!t) return;
+    if (rasterQueue.length) soon(drawQueuedRaster);
+    if (t.dropped) return;
+    waitingFor.delete(t.id);
+    pendingPictures--;
+    raster(t.id, t.p.img, t.w, t.h);
   }
   function decode(path, p) {
     if (p.started) return;
@@ -465,33 +568,37 @@
       p.failed = true;
       console.warn('cannot decode picture ' + path);
     }).then(function () {
-      p.waiting.forEach(function (t) {
-        waitingFor.delete(t.id);
-        raster(t.id, p.img, t.w, t.h);
-      });
-      pendingPictures -= p.waiting.length;
+      if (!p.waiting.length) return;
+      if (!rasterQueue.length) soon(drawQueuedRaster);
+      rasterQueue.push.apply(rasterQueue, p.waiting);
       p.waiting = [];
     });
+  }
+  function dropWaiting(id) {
+    var t = waitingFor.get(id);
+    if (!t) return;
+    waitingFor.delete(id);
+    t.dropped = true;
+    t.p.waiting = t.p.waiting.filter(function (w) { return w !== t; });
+    pendingPictures--;
   }
   studio.picture = function (id, path, w, h) {
     var p = pictures.get(path);
     if (!p) return false;
+    dropWaiting(id);
     if (p.ready || p.failed) return raster(id, p.img, w, h);
     raster(id, null, 1, 1);
-    p.waiting.push({ id: id, w: w, h: h });
-    waitingFor.set(id, p);
+    var t = { id: id, w: w, h: h, p: p, dropped: false };
+    p.waiting.push(t);
+    waitingFor.set(id, t);
     pendingPictures++;
-    decode(path, p);
+    // The decode starts after this frame, which has enough to do.
+    if (!p.started) soon(function () { decode(path, p); });
     return true;
   };
   // A texture let go before its picture came is not drawn into (its id may be reused).
   studio.releaseTexture = function (id) {
-    var p = waitingFor.get(id);
-    if (p) {
-      waitingFor.delete(id);
-      p.waiting = p.waiting.filter(function (t) { return t.id !== id; });
-      pendingPictures--;
-    }
+    dropWaiting(id);
     textOf[id] = undefined;
     draw.release(id);
   };
@@ -510,14 +617,20 @@
     heap.set(scratchContext.getImageData(0, 0, w, h).data, ptr);
     return 1;
   };
+  // The pictures no screen has asked for yet, started in the page's idle
+  // moments: a few milliseconds' worth each (the browser then parses each
+  // picture in a task of its own).
   function decodeTheRest() {
     var left = [];
     pictures.forEach(function (p, path) { if (!p.started) left.push(path); });
-    (function next() {
-      if (!left.length) return;
-      var path = left.shift();
-      decode(path, pictures.get(path));
-      setTimeout(next, 4);  // a few at a time, between the game's frames
+    (function next(idle) {
+      var until = performance.now() + 3;
+      do {
+        if (!left.length) return;
+        var path = left.shift();
+        decode(path, pictures.get(path));
+      } while (idle && performance.now() < until && idle.timeRemaining() > 3);
+      whenIdle(next);
     })();
   }
 
@@ -709,16 +822,36 @@
 
   studio.audio = (function () {
     var AC = window.AudioContext || window.webkitAudioContext;
-    var ctx = null, buffers = new Map(), voices = new Map(), next = 0;
+    var OAC = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    // The audio context is made on the first tap: browsers hold sound until
+    // then anyway, and making one took a third of the start-up's time. The
+    // sounds are decoded before that by an offline context, which opens no
+    // sound device; their buffers play in the real one.
+    var ctx = null, decoder = null, buffers = new Map(), voices = new Map(), next = 0;
     function context() {
       if (!ctx && AC) {
         try { ctx = new AC(); } catch (e) { ctx = null; }
+        if (ctx) voices.forEach(connect);
       }
       return ctx;
     }
+    function decodingContext() {
+      if (ctx) return ctx;
+      if (!decoder && OAC) {
+        try { decoder = new OAC(2, 1, 48000); } catch (e) { decoder = null; }
+      }
+      return decoder || context();
+    }
+    function connect(v) {
+      if (v.gain) return;
+      v.gain = ctx.createGain();
+      v.gain.gain.value = v.volume;
+      v.gain.connect(ctx.destination);
+      start(v);
+    }
     function start(v) {
       var buf = buffers.get(v.path);
-      if (!(buf instanceof AudioBuffer) || v.src) return;
+      if (!(buf instanceof AudioBuffer) || v.src || !v.gain) return;
       var src = ctx.createBufferSource();
       src.buffer = buf;
       src.loop = v.loop;
@@ -728,37 +861,36 @@
       v.src = src;
     }
     return {
-      // Every sound file decoded once, while the page loads (the context may still be suspended).
+      // Every sound file decoded once, while the page loads: one file a
+      // task (the browser decodes off the page's thread).
       decodeAll: function (files) {
-        var c = context();
-        if (!c) return Promise.resolve();
-        return Promise.all(files.map(function (f) {
+        var c = decodingContext(), left = files.slice();
+        if (!c) return;
+        (function next() {
+          var f = left.shift();
+          if (f === undefined) return;
           var bytes = FS.readFile(f);
           var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-          return new Promise(function (resolve) {
-            c.decodeAudioData(copy, function (b) { buffers.set(f, b); resolve(); }, function () { console.warn('cannot decode ' + f); resolve(); });
-          }).then(function () {
+          c.decodeAudioData(copy, function (b) {
+            buffers.set(f, b);
             voices.forEach(function (v) { if (v.path === f && v.loop) start(v); });
-          });
-        }));
+          }, function () { console.warn('cannot decode ' + f); });
+          setTimeout(next, 0);
+        })();
       },
       unlock: function () {
         var c = context();
         if (c && c.state !== 'running') c.resume();
       },
       play: function (path, loop, volume) {
-        var c = context();
-        if (!c) return -1;
-        // Before the first touch the context is held: a one-off sound would
+        if (!AC) return -1;
+        // Before the first touch there is no sound: a one-off sound would
         // come late in a burst, so only looping ones wait for it.
-        if (c.state !== 'running' && !loop) return -1;
+        if ((!ctx || ctx.state !== 'running') && !loop) return -1;
         var id = next++;
-        var gain = c.createGain();
-        gain.gain.value = volume;
-        gain.connect(c.destination);
-        var v = { id: id, path: path, loop: loop, gain: gain, src: null };
+        var v = { id: id, path: path, loop: loop, volume: volume, gain: null, src: null };
         voices.set(id, v);
-        start(v);
+        if (ctx) connect(v);
         return id;
       },
       stop: function (id) {
@@ -766,11 +898,19 @@
         if (!v) return;
         voices.delete(id);
         if (v.src) try { v.src.stop(); } catch (e) {}
-        v.gain.disconnect();
+        if (v.gain) v.gain.disconnect();
       },
       volume: function (id, volume) {
         var v = voices.get(id);
-        if (v) v.gain.gain.value = volume;
+        if (!v) return;
+        v.volume = volume;
+        if (v.gain) v.gain.gain.value = volume;
+      },
+      // The files of the looping sounds that are playing (the browser test's question).
+      looping: function () {
+        var files = [];
+        voices.forEach(function (v) { if (v.loop && v.src && ctx.state === 'running') files.push(v.path); });
+        return files;
       },
     };
   })();
@@ -829,6 +969,7 @@
     adClosePoint: function () { return pointFrom(Module._web_ad_close_point); },
     scene: function () { return UTF8ToString(Module._web_scene_name()); },
     active: function (path) { return withString(path, function (p) { return Module._web_is_active(p) === 1; }); },
+    loopingSounds: function () { return studio.audio.looping(); },
     pref: function (key, fallback) { return withString(key, function (p) { return Module._web_pref(p, fallback === undefined ? -1 : fallback); }); },
     // The pixels of the next frame the game draws, rows top to bottom, RGBA.
     nextFrame: function () {

@@ -29,18 +29,35 @@ void endRun(int code) {
     web_run_ended(code);
 }
 
+// Start-up in pieces, one an animation frame, so the page never holds the
+// browser long while the game starts: main sets the run up, the next frame
+// loads the start scene, the one after draws the start-up frame.
+enum class StartUp { LoadScene, FirstFrame, Running };
+StartUp gStartUp = StartUp::LoadScene;
+
 EM_BOOL onAnimationFrame(double nowMs, void*) {
     if (!gRun) return EM_FALSE;
-    // The game's clocks take the real time between animation frames, as a
-    // window's measured steps do; the session bounds a long gap (a hidden tab).
-    double dt = gLastFrameMs < 0 ? 0 : (nowMs - gLastFrameMs) / 1000.0;
-    gLastFrameMs = nowMs;
-    const double started = emscripten_get_now();
-    if (std::optional<int> code = gRun->step(dt)) {
+    std::optional<int> code;
+    if (gStartUp == StartUp::LoadScene) {
+        code = gRun->loadStartScene();
+        gStartUp = StartUp::FirstFrame;
+    } else if (gStartUp == StartUp::FirstFrame) {
+        code = gRun->start();
+        gStartUp = StartUp::Running;
+        gLastFrameMs = nowMs;
+    } else {
+        // The game's clocks take the real time between animation frames, as a
+        // window's measured steps do; the session bounds a long gap (a hidden tab).
+        double dt = gLastFrameMs < 0 ? 0 : (nowMs - gLastFrameMs) / 1000.0;
+        gLastFrameMs = nowMs;
+        const double started = emscripten_get_now();
+        code = gRun->step(dt);
+        if (!code) web_frame_timing(emscripten_get_now() - started);
+    }
+    if (code) {
         endRun(*code);
         return EM_FALSE;
     }
-    web_frame_timing(emscripten_get_now() - started);
     return EM_TRUE;
 }
 
@@ -52,10 +69,6 @@ int runInBrowser(int argc, char** argv, const GameSetup& game) {
     if (!gRun) {
         web_run_ended(code);
         return code;
-    }
-    if (std::optional<int> ended = gRun->start()) {
-        endRun(*ended);
-        return *ended;
     }
     emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
     return 0;

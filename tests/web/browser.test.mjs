@@ -172,6 +172,8 @@ test('the studio loads into the main menu, and Play leads to a level', async () 
   await waitForScene('MainMenu', 40);
   await page.waitForTimeout(500);
   await closeAdIfShown();
+  // The sound starts with the first tap (the ad question's); the menu's music loops.
+  await until('the music', () => Module.studio.test.loopingSounds().some((f) => /music/.test(f)), null, 10);
   await shot(path.join(shots, 'web-menu.png'));
   await tapIntoScene('Canvas/Buttons/Play', 'LevelSelection', 30);
   // Its interstitial comes with the loading screen.
@@ -346,6 +348,8 @@ test('Quit leaves full screen and shows the closed studio, which opens again', a
   await waitForScene('MainMenu', 40);
   await page.waitForTimeout(500);
   await closeAdIfShown();
+  // The sound starts with the first tap (the ad question's); the menu's music loops.
+  await until('the music', () => Module.studio.test.loopingSounds().some((f) => /music/.test(f)), null, 10);
   await tapObject('Canvas/Exit');
   await tapObject('Canvas/ExitPanel/Card/Quit');
   await until('the closed screen', () => !document.getElementById('ended').hidden);

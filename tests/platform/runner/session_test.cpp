@@ -298,3 +298,39 @@ TEST_F(SessionTest, DumpShowsTheTreeWithActiveAndEnabledFlags) {
 }
 
 }  // namespace
+
+// A host that owns the loop may load the start scene in a call of its own:
+// the frames that follow are the same as when start() loads it.
+TEST_F(SessionTest, ADrivenRunLoadsItsStartSceneOnceWhetherOrNotThatComesFirst) {
+    for (bool loadFirst : {false, true}) {
+        SCOPED_TRACE(loadFirst ? "loadStartScene, then start" : "start alone");
+        SetUp();
+        SessionConfig cfg;
+        cfg.err = std::tmpfile();
+        SessionDriver driver(*e, cfg);
+        if (loadFirst) {
+            ASSERT_EQ(driver.loadStartScene(), std::nullopt);
+            EXPECT_NE(e->find("Host"), nullptr);
+            EXPECT_EQ(e->time().frameCount(), 0);
+            EXPECT_EQ(logged("level 0, coins 0"), nullptr);  // nothing has started before the start-up frame
+            ASSERT_EQ(driver.loadStartScene(), std::nullopt);
+        }
+        ASSERT_EQ(driver.start(), std::nullopt);
+        ASSERT_EQ(driver.step(5.0 / 60), std::nullopt);
+        int starts = 0;
+        for (auto& entry : e->log().recent()) starts += entry.text == "level 0, coins 0";
+        EXPECT_EQ(starts, 1);
+        ASSERT_NE(logged("level 0, coins 0"), nullptr);
+        EXPECT_EQ(logged("level 0, coins 0")->gameTime, 0.0);
+        EXPECT_EQ(e->time().frameCount(), 2);
+        std::fclose(cfg.err);
+    }
+
+    SetUp();
+    SessionConfig cfg;
+    cfg.startScene = "Broken";
+    cfg.err = std::tmpfile();
+    SessionDriver driver(*e, cfg);
+    EXPECT_EQ(driver.loadStartScene(), std::optional<int>(kExitBadInput));
+    std::fclose(cfg.err);
+}
