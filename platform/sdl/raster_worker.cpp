@@ -2,11 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/raster_cache.h"
 #include "platform/sdl/sdl_pictures.h"
 
 namespace engine {
+
+PixelTraits pixelTraits(const void* pixels, int pitch, int width, int height) {
+    PixelTraits t;
+    if (width <= 0 || height <= 0) return t;
+    t.first = *static_cast<const uint32_t*>(pixels);
+    // Row by row without branches, so the compiler vectorises it.
+    uint32_t alpha = 0xff000000u, differs = 0;
+    for (int y = 0; y < height && (alpha == 0xff000000u || differs == 0); ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + size_t(y) * size_t(pitch));
+        uint32_t rowAlpha = 0xff000000u, rowDiffers = 0;
+        for (int x = 0; x < width; ++x) {
+            rowAlpha &= row[x];
+            rowDiffers |= row[x] ^ t.first;
+        }
+        alpha &= rowAlpha;
+        differs |= rowDiffers;
+    }
+    t.opaque = alpha == 0xff000000u;
+    t.uniform = differs == 0;
+    return t;
+}
 
 SDL_Surface* RasterWorker::rasterise(const std::string& path, bool svg, Vec2 native, int width, int height, int maxSide, std::string& why) {
     // SDL_image keeps an SVG's shape: rasterise it at the larger scale, so the
@@ -74,6 +96,42 @@ void RasterWorker::waitIdle() {
     idle_.wait(lock, [&] { return jobs_.empty() && !busy_; });
 }
 
+void RasterWorker::run(Done& d) {
+    const Job& job = d.job;
+    if (job.into) {
+        d.fromCache = job.cache && job.key && job.cache->load(job.key, job.width, job.height, job.into, size_t(job.intoPitch));
+        d.made = d.fromCache;
+        if (!d.made) {
+            if (SDL_Surface* made = rasterise(job.path, job.svg, job.native, job.width, job.height, job.maxSide, d.why)) {
+                if (SDL_LockSurface(made) == 0) {
+                    for (int y = 0; y < job.height; ++y)
+                        std::memcpy(static_cast<uint8_t*>(job.into) + size_t(y) * size_t(job.intoPitch),
+                                    static_cast<const uint8_t*>(made->pixels) + size_t(y) * size_t(made->pitch), size_t(job.width) * 4);
+                    SDL_UnlockSurface(made);
+                    d.made = true;
+                } else {
+                    d.why = SDL_GetError();
+                }
+                SDL_FreeSurface(made);
+            }
+            if (d.made && job.cache && job.key && job.keepOnDisk)
+                job.cache->store(job.key, job.width, job.height, job.into, size_t(job.intoPitch));
+        }
+        if (d.made) d.traits = pixelTraits(job.into, job.intoPitch, job.width, job.height);
+        return;
+    }
+    d.surface = readCached(job);
+    d.fromCache = d.surface != nullptr;
+    if (!d.surface) d.surface = rasterise(job.path, job.svg, job.native, job.width, job.height, job.maxSide, d.why);
+    if (d.surface && SDL_LockSurface(d.surface) == 0) {
+        if (!d.fromCache && job.cache && job.key && job.keepOnDisk)
+            job.cache->store(job.key, d.surface->w, d.surface->h, d.surface->pixels, size_t(d.surface->pitch));
+        d.traits = pixelTraits(d.surface->pixels, d.surface->pitch, d.surface->w, d.surface->h);
+        SDL_UnlockSurface(d.surface);
+    }
+    d.made = d.surface != nullptr;
+}
+
 void RasterWorker::loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -84,13 +142,7 @@ void RasterWorker::loop() {
         jobs_.pop_front();
         busy_ = true;
         lock.unlock();
-        d.surface = readCached(d.job);
-        d.fromCache = d.surface != nullptr;
-        if (!d.surface) d.surface = rasterise(d.job.path, d.job.svg, d.job.native, d.job.width, d.job.height, d.job.maxSide, d.why);
-        if (d.surface && !d.fromCache && d.job.cache && d.job.key && d.job.keepOnDisk && SDL_LockSurface(d.surface) == 0) {
-            d.job.cache->store(d.job.key, d.surface->w, d.surface->h, d.surface->pixels, size_t(d.surface->pitch));
-            SDL_UnlockSurface(d.surface);
-        }
+        run(d);
         lock.lock();
         done_.push_back(std::move(d));
         busy_ = false;

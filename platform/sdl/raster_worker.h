@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -12,6 +13,15 @@
 #include "platform/core/math.h"
 
 namespace engine {
+
+// What a raster's pixels say about how it can be drawn.
+struct PixelTraits {
+    bool opaque = false;   // no see-through pixel
+    bool uniform = false;  // every pixel the first one
+    uint32_t first = 0;    // ARGB8888
+};
+// Of width x height ARGB8888 pixels, `pitch` bytes from one row to the next.
+PixelTraits pixelTraits(const void* pixels, int pitch, int width, int height);
 
 // Rasterises pictures on a thread of its own, or reads them from the disk
 // cache there, so a window's frame does not wait for a large SVG (the
@@ -36,10 +46,19 @@ public:
         RasterDiskCache* cache = nullptr;
         uint64_t key = 0;
         bool keepOnDisk = true;
+        // Where the pixels go: a texture the renderer made and locked for the
+        // job (width x height, `intoPitch` bytes a row), so the drawing thread
+        // copies and scans nothing; this thread only writes its pixels. Null:
+        // into a surface of the job's own (Done::surface).
+        SDL_Texture* texture = nullptr;
+        void* into = nullptr;
+        int intoPitch = 0;
     };
     struct Done {
         Job job;
-        SDL_Surface* surface = nullptr;  // ARGB8888, width x height; the taker frees it. Null: why
+        bool made = false;               // false: why
+        SDL_Surface* surface = nullptr;  // without `into`: ARGB8888, width x height; the taker frees it
+        PixelTraits traits;              // of the pixels made
         std::string why;
         bool fromCache = false;  // read from the disk cache, not made
     };
@@ -65,6 +84,7 @@ public:
 
 private:
     void loop();
+    static void run(Done& d);
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;

@@ -43,29 +43,6 @@ bool endsWithNoCase(const std::string& s, const char* suffix) {
 
 bool finitePoint(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-// Whether ARGB8888 pixels are all opaque, and all one colour (the first).
-SdlRenderer::PixelTraits pixelTraits(const void* pixels, int pitch, int width, int height) {
-    SdlRenderer::PixelTraits t;
-    if (width <= 0 || height <= 0) return t;
-    t.first = *static_cast<const Uint32*>(pixels);
-    // Row by row without branches, so the compiler vectorises it: a full
-    // screen's raster is scanned while the first frame waits.
-    Uint32 alpha = 0xff000000u, differs = 0;
-    for (int y = 0; y < height && (alpha == 0xff000000u || differs == 0); ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + size_t(y) * size_t(pitch));
-        Uint32 rowAlpha = 0xff000000u, rowDiffers = 0;
-        for (int x = 0; x < width; ++x) {
-            rowAlpha &= row[x];
-            rowDiffers |= row[x] ^ t.first;
-        }
-        alpha &= rowAlpha;
-        differs |= rowDiffers;
-    }
-    t.opaque = alpha == 0xff000000u;
-    t.uniform = differs == 0;
-    return t;
-}
-
 // A safe font name: a file name in the font folder, nothing that walks out of it.
 bool plainFontName(const std::string& name) {
     if (name.empty() || name.size() > 64) return false;
@@ -130,8 +107,19 @@ void SdlRenderer::adoptBackgroundRasters() {
     for (RasterWorker::Done& d : rasterWorker_->takeDone()) {
         PictureEntry& entry = pictures_[d.job.path];
         entry.pending = false;
+        ++pictureLoads_;
         std::string why = d.why;
-        TextureRef ref = d.surface ? pictureFromSurface(d.surface, d.job.path, false, why) : TextureRef{};
+        TextureRef ref;
+        if (SDL_Texture* t = d.job.texture) {
+            // Its pixels are in: nothing to copy or scan here.
+            SDL_UnlockTexture(t);
+            if (d.made)
+                ref = addPicture(t, d.job.width, d.job.height, d.traits);
+            else
+                SDL_DestroyTexture(t);
+        } else if (d.surface) {
+            ref = pictureFromSurface(d.surface, d.job.path, false, why);
+        }
         if (!ref) {
             // As when it fails at once: not tried again.
             entry.failed = true;
@@ -715,6 +703,33 @@ TextureRef SdlRenderer::pictureFromSurface(SDL_Surface* surface, const std::stri
     return ref;
 }
 
+void SdlRenderer::startBackgroundRaster(PictureEntry& entry, const Sprite& sprite, bool svg, Vec2 native, Vec2 scale, int width, int height,
+                                        bool keepOnDisk) {
+    entry.pending = true;
+    RasterWorker::Job job{sprite.fullPath, svg, native, width, height, 2 * maxTextureSide_, scale};
+    if (rasterCache_) {
+        job.key = rasterCache_->fileKey(sprite.fullPath);
+        job.cache = job.key ? rasterCache_.get() : nullptr;
+        job.keepOnDisk = keepOnDisk;
+    }
+    // The software renderer's texture is its pixels in memory: the thread
+    // writes them there. Others keep a streaming texture's pixels twice, so
+    // they take theirs from a surface (one upload when it is taken in).
+    if (software_) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            job.texture = t;
+            job.into = pixels;
+            job.intoPitch = pitch;
+        } else if (t) {
+            SDL_DestroyTexture(t);
+        }
+    }
+    rasterWorker_->add(std::move(job));
+}
+
 const TextureRef& SdlRenderer::keepRaster(PictureEntry& entry, TextureRef ref, Vec2 native, Vec2 scale) {
     // Drawn larger than a raster may be: the software renderer stretches its
     // on-screen part once (viewOf) rather than the whole of it every frame.
@@ -772,29 +787,20 @@ TextureRef SdlRenderer::picture(const Sprite& sprite, Vec2 drawnSize) {
     // wrote some 900 MB there). The sizes a picture holds are kept there.
     const bool keepOnDisk = !settling && !moving;
     if (rasterWorker_) {
-        // One the disk cache holds is read at once; any other is made in the
-        // background while the nearest raster stands in.
-        if (!entry.pending && rasterCache_) {
-            if (const uint64_t key = rasterCache_->fileKey(sprite.fullPath)) {
-                if (TextureRef ref = cachedPicture(key, rw, rh)) {
-                    ++pictureLoads_;
-                    return keepRaster(entry, ref, native, scale);
-                }
-            }
-        }
+        // A large picture's first draw is from a quarter-size raster, read
+        // from the disk cache or made at once (and kept there: a later start
+        // reads a 16th of the bytes); a small one's is read or made at once, below.
         if (entry.rasters.size() == 0 && rw * rh >= kPreviewPixels) {
             const Vec2 quarter{scale.x / 4, scale.y / 4};
             int pw = 0, ph = 0;
             rasterSize(native, quarter, maxTextureSide_, pw, ph);
-            if (TextureRef preview = loadPicture(sprite, svg, native, pw, ph, false, why)) keepRaster(entry, preview, native, quarter);
+            if (TextureRef preview = loadPicture(sprite, svg, native, pw, ph, true, why)) keepRaster(entry, preview, native, quarter);
         }
+        // Any other size is read from the disk cache or made in the
+        // background while the nearest raster stands in: the drawing thread
+        // never waits on the disk for it.
         if (entry.rasters.size() > 0) {
-            if (!entry.pending) {
-                entry.pending = true;
-                const uint64_t key = keepOnDisk && rasterCache_ ? rasterCache_->fileKey(sprite.fullPath) : 0;
-                rasterWorker_->add(
-                    {sprite.fullPath, svg, native, rw, rh, 2 * maxTextureSide_, scale, key ? rasterCache_.get() : nullptr, key});
-            }
+            if (!entry.pending) startBackgroundRaster(entry, sprite, svg, native, scale, rw, rh, keepOnDisk);
             if (const TextureRef* standIn = entry.rasters.nearest(scale, frame_)) return *standIn;
         }
     }

@@ -22,6 +22,7 @@ namespace engine {
 class Log;
 class RasterDiskCache;
 class RasterWorker;
+struct PixelTraits;
 
 // Pictures are rasterised at the size they are drawn, in whole pixels (SVG
 // art sharp at any size; both kinds then blit one texel per pixel, the
@@ -112,13 +113,6 @@ public:
     };
     Stats stats() const;
 
-    // What a picture's pixels say about how it can be drawn.
-    struct PixelTraits {
-        bool opaque = false;   // no see-through pixel
-        bool uniform = false;  // every pixel the first one
-        uint32_t first = 0;    // ARGB8888
-    };
-
 private:
     struct Slot {
         SDL_Texture* texture = nullptr;
@@ -176,6 +170,11 @@ private:
     // Books a new raster of a picture and keeps the rasters within the budget.
     const TextureRef& keepRaster(PictureEntry& entry, TextureRef ref, Vec2 native, Vec2 scale);
     void adoptBackgroundRasters();
+    // Hands a raster of the picture to the background thread: into a texture
+    // locked for it on the software renderer, read from the disk cache there
+    // when it holds it, else made (and kept on disk when keepOnDisk).
+    void startBackgroundRaster(PictureEntry& entry, const Sprite& sprite, bool svg, Vec2 native, Vec2 scale, int width, int height,
+                               bool keepOnDisk);
     TTF_Font* font(const std::string& name, int pixelSize);
     void warnOnce(const std::string& key, const std::string& message);
     void applyClip();

@@ -341,6 +341,32 @@ TEST_F(SdlDrawing, BackgroundRastersStandInUntilTheSizeIsMade) {
     r.setBackgroundRasters(false);
 }
 
+// A size the disk cache holds is read on the background thread, straight into
+// the texture it is drawn from, not on the drawing thread: the nearest raster
+// stands in until then. The cache's raster here is blue, the file red.
+TEST_F(SdlDrawing, BackgroundRastersReadTheDiskCacheOffTheDrawingThread) {
+    writeText(
+        "sprites/dot.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>");
+    load({canvas("Canvas", {box("Dot", 0, 0, 20, 20, {image("#ffffff", {{"sprite", "sprites/dot.svg"}})})})});
+    engine::SdlRenderer& r = stage->renderer();
+    r.setRasterCache(std::make_unique<engine::RasterDiskCache>((dir / "rasters").string()));
+    r.setBackgroundRasters(true);
+    engine::RasterDiskCache& cache = *r.rasterCache();
+    const std::vector<uint32_t> blue(80 * 80, 0xff0000ffu);
+    ASSERT_TRUE(cache.store(cache.fileKey(object("Canvas/Dot").getComponent<Image>()->sprite->fullPath), 80, 80, blue.data(), 80 * 4));
+    render();
+    object("Canvas/Dot").rect->sizeDelta = {80, 80};
+    render();
+    EXPECT_PRED2(near, at(40, 40), kRed) << "the 20-pixel raster stands in";
+    r.finishBackgroundRasters();
+    EXPECT_EQ(cache.stats().hits, 1u);
+    render();
+    EXPECT_PRED2(near, at(40, 40), kBlue) << "the cache's raster";
+    EXPECT_PRED2(near, at(79, 79), kBlue);
+    r.setBackgroundRasters(false);
+}
+
 // The studio's zoom draws a picture at a new size every frame: the rasters made
 // on the way are not written to the disk cache, the sizes it starts and ends at are.
 TEST_F(SdlDrawing, OnlySettledSizesAreKeptInTheDiskCache) {
