@@ -56,7 +56,7 @@ void AdsManagerWrapper::describe(engine::Describe<AdsManagerWrapper>& d) {
 }
 
 engine::AdNetwork& AdsManagerWrapper::client() const {
-    engine::AdNetwork* n = engine().services().ads.get();
+    engine::AdNetwork* n = engine().services().find<engine::AdNetwork>();
     if (!n) throw std::runtime_error("the engine has no ad network");
     return *n;
 }

@@ -4,7 +4,7 @@
 #include "state/constants.h"
 
 void HouseAdLinks::onCreate() {
-    engine::AdNetwork* ads = engine().services().ads.get();
+    engine::AdNetwork* ads = engine().services().find<engine::AdNetwork>();
     if (!ads) return;
     engine::Handle<HouseAdLinks> self(this);
     attached_ = ads->onHouseAdOpened.attach([self](const std::string& link) {
@@ -13,7 +13,7 @@ void HouseAdLinks::onCreate() {
 }
 
 void HouseAdLinks::onDestroy() {
-    if (engine::AdNetwork* ads = engine().services().ads.get(); ads && attached_) ads->onHouseAdOpened.detach(attached_);
+    if (engine::AdNetwork* ads = engine().services().find<engine::AdNetwork>(); ads && attached_) ads->onHouseAdOpened.detach(attached_);
     attached_ = 0;
 }
 

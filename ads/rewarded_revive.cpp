@@ -7,7 +7,10 @@
 #include "screens/ui_helper.h"
 #include "state/constants.h"
 
-bool RewardedRevive::videoUp() const { return engine().services().ads && engine().services().ads->fullScreenAd(); }
+bool RewardedRevive::videoUp() const {
+    const engine::AdNetwork* ads = engine().services().find<engine::AdNetwork>();
+    return ads && ads->fullScreenAd();
+}
 
 void RewardedRevive::onUpdate() {
     // The tune ends with the video, however it ended (watched, closed early).

@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "game/game_registry.h"
+#include "game/game_setup.h"
 #include "gameplay/selected_level_customers.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scene_manager.h"
@@ -26,6 +27,7 @@ void BM_SuccessMomentFrames(benchmark::State& state) {
         state.PauseTiming();
         engine::Engine e(engine::EngineConfig{TATTOO_SOURCE_DIR "/data", 1});
         registerGameComponents(e.registry());
+        addGameServices(e);
         e.scenes().loadBuildOrder();
         Constants::LevelMode = "None";
         Constants::LevelNumber = 1;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/game_registry.h"
+#include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/desktop/libpng_codec.h"
 #include "screens/gallery_manager.h"
@@ -52,6 +53,7 @@ void BM_GalleryOpen(benchmark::State& state) {
         engine::Engine e(engine::EngineConfig{std::string(TATTOO_SOURCE_DIR) + "/data", 1, save.string()});
         e.services().png = std::make_shared<engine::LibpngCodec>();
         registerGameComponents(e.registry());
+        addGameServices(e);
         e.scenes().loadNow("Gallery");
         const int frames = int(state.range(1));
         for (int f = 0; f < frames; ++f) e.frame(1.0 / 60);  // the manager starts: index, folder, then a picture a frame
@@ -70,6 +72,7 @@ void BM_GalleryNextPage(benchmark::State& state) {
     engine::Engine e(engine::EngineConfig{std::string(TATTOO_SOURCE_DIR) + "/data", 1, save.string()});
     e.services().png = std::make_shared<engine::LibpngCodec>();
     registerGameComponents(e.registry());
+    addGameServices(e);
     e.scenes().loadNow("Gallery");
     e.frame(1.0 / 60);
     GalleryManager& m = *e.find("Gallery")->getComponent<GalleryManager>();

@@ -2,6 +2,7 @@
 
 #include "game/autoplay.h"
 #include "game/game_registry.h"
+#include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "state/constants.h"
@@ -16,6 +17,7 @@ void BM_AutoplayedFreeModeLevel(benchmark::State& state) {
     for (auto _ : state) {
         engine::Engine e(engine::EngineConfig{TATTOO_SOURCE_DIR "/data", 3});
         registerGameComponents(e.registry());
+        addGameServices(e);
         engine::InputSystem input(e, *e.services().input);
         e.scenes().loadBuildOrder();
         Constants::LevelMode = "FreeMode";

@@ -19,6 +19,7 @@
 
 #include "game/autoplay.h"
 #include "game/game_registry.h"
+#include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/register_engine.h"
@@ -110,6 +111,7 @@ struct RenderScene {
     RenderScene(int width, int height, const MomentInfo& moment) {
         registerEngineComponents(engine.registry());
         registerGameComponents(engine.registry());
+        addGameServices(engine);
         DisplayOptions o;
         o.window = false;
         o.width = width;

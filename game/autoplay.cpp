@@ -10,6 +10,7 @@
 #include "gameplay/pierced_tatto.h"
 #include "gameplay/selected_level_customers.h"
 #include "gameplay/tattoo_grade.h"
+#include "platform/ads/ad_network.h"
 #include "platform/anim/tween.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_queue.h"
@@ -223,7 +224,7 @@ void AutoplayBot::step(Engine& e) {
     }
     // A full-screen ad covers the game: like a player, close it after a moment
     // (a rewarded video is left to run to its end first).
-    if (engine::AdNetwork* ads = e.services().ads.get(); ads && ads->fullScreenAd()) {
+    if (engine::AdNetwork* ads = e.services().find<engine::AdNetwork>(); ads && ads->fullScreenAd()) {
         if (adSeenAt_ < 0) adSeenAt_ = e.time().realTime();
         auto shown = ads->onScreen();
         const auto& up = shown.back();

@@ -15,7 +15,7 @@ void KeepClearOfBanners::onUpdate() {
     if (!started_) return;
     engine::GameObject& o = gameObject();
     o.transform.localPosition = home_;
-    auto ads = engine().services().ads;
+    const engine::AdNetwork* ads = engine().services().find<engine::AdNetwork>();
     if (!ads || !o.parent()) return;
     auto place = engine::placementOf(o);
     auto parent = engine::placementOf(*o.parent());

@@ -138,4 +138,6 @@ void drawAdsOnScreen(const AdNetwork& network, RenderBackend& backend) {
     }
 }
 
+void AdNetwork::drawOver(RenderBackend& backend) { drawAdsOnScreen(*this, backend); }
+
 }  // namespace engine

@@ -487,4 +487,13 @@ bool AdNetwork::takePointer(const PointerInput& p) {
     return false;
 }
 
+AdNetwork& addAdNetwork(Engine& engine) {
+    if (AdNetwork* there = engine.services().find<AdNetwork>()) return *there;
+    AdNetwork& network = engine.services().add(std::make_shared<AdNetwork>(engine));
+    engine.addOverlay(&network);
+    // The engine keeps its services to its end, after its last frame.
+    engine.addBeforeUpdateHook([&network](Engine&) { network.deliver(); });
+    return network;
+}
+
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/core/screen_overlay.h"
 #include "platform/input/input_queue.h"
 #include "platform/log/json_lines.h"
 
@@ -213,7 +214,9 @@ public:
     AppOpenAd(std::weak_ptr<AdNetwork> n, std::string unit) : AdObject(std::move(n), AdFormat::AppOpen, std::move(unit)) {}
 };
 
-class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
+// On screen the network is an overlay (screen_overlay.h): its ads take the input
+// that lands on them before the game does, and are drawn over the scene.
+class AdNetwork : public ScreenOverlay, public std::enable_shared_from_this<AdNetwork> {
 public:
     explicit AdNetwork(Engine& engine);
     ~AdNetwork();
@@ -255,8 +258,9 @@ public:
     // Every request line written in this run, in order.
     const std::vector<std::string>& requestLines() const { return record_.lines(); }
 
-    // Called by the engine once per frame, before input: answers that are due
-    // run now, on the game's thread; the rewarded countdown runs on real time.
+    // Once per frame, before input (addAdNetwork makes it a before-update
+    // hook): answers that are due run now, on the game's thread; the rewarded
+    // countdown runs on real time.
     void deliver();
 
     // What the player sees, banners first and the full-screen ad last (on top).
@@ -285,10 +289,12 @@ public:
     bool openFullScreen();
     // Pointer input from the window or a script: true when it lands on an ad
     // (a full-screen ad takes every pointer; its close control closes it).
-    bool takePointer(const PointerInput& pointer);
+    bool takePointer(const PointerInput& pointer) override;
     // Keys while a full-screen ad covers the game: the back key closes it (a
     // rewarded video before its end grants nothing), and no key reaches the game.
-    bool takeKey(const KeyInput& key);
+    bool takeKey(const KeyInput& key) override;
+    // What onScreen() holds, as the player sees it (ad_drawing.h).
+    void drawOver(RenderBackend& backend) override;
 
     // The size of a banner in pixels on the current screen.
     Vec2 bannerPixels(AdSize size) const;
@@ -349,5 +355,11 @@ private:
     int nextCard_ = 0;
     int coveringCard_ = 0;
 };
+
+// Puts the house network into a run: a service of the engine
+// (`engine.services().find<AdNetwork>()`), the topmost overlay, and a
+// before-update hook that delivers its answers, added after the hooks already
+// there. An engine that has one keeps it.
+AdNetwork& addAdNetwork(Engine& engine);
 
 }  // namespace engine

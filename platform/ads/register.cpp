@@ -10,7 +10,7 @@ void HouseCard::describe(RecordDescribe<HouseCard>& d) {
 }
 
 void HouseAdUnits::onCreate() {
-    AdNetwork* n = engine().services().ads.get();
+    AdNetwork* n = engine().services().find<AdNetwork>();
     if (!n) return;
     for (auto& id : fill) n->setUnit(id, AdUnitBehaviour{true, loadSeconds, videoSeconds});
     for (auto& id : fail) n->setUnit(id, AdUnitBehaviour{false, loadSeconds, videoSeconds});

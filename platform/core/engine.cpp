@@ -14,7 +14,6 @@ Engine::Engine(EngineConfig config)
         real = time_.realTime();
         game = time_.gameTime();
     });
-    services_.ads = std::make_shared<AdNetwork>(*this);
     services_.analytics = std::make_unique<AnalyticsClient>(*this);
 }
 
@@ -38,6 +37,8 @@ void Engine::setSaveFiles(std::unique_ptr<SaveFiles> files) {
 void Engine::setPrefs(std::unique_ptr<Prefs> prefs) { prefs_ = prefs ? std::move(prefs) : std::make_unique<MemoryPrefs>(); }
 
 void Engine::removeStage(FrameStage* stage) { stages_.erase(std::remove(stages_.begin(), stages_.end(), stage), stages_.end()); }
+
+void Engine::removeOverlay(ScreenOverlay* overlay) { std::erase(overlays_, overlay); }
 
 std::string Engine::dataPath(std::string_view relative) const {
     if (config_.dataRoot.empty()) return std::string(relative);
@@ -111,8 +112,6 @@ void Engine::frame(double realDt) {
     }
 
     for (auto& hook : beforeUpdate_) hook(*this);
-    // Answers of the ad network and the analytics client, on this thread.
-    if (services_.ads) services_.ads->deliver();
     if (services_.analytics) services_.analytics->deliver();
     for (FrameStage* s : stages_) s->dispatchInput(*this);
 

@@ -14,6 +14,7 @@
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
+#include "platform/core/screen_overlay.h"
 #include "platform/log/log.h"
 #include "platform/physics/contacts.h"
 #include "platform/scene/assets.h"
@@ -70,6 +71,11 @@ public:
     void setSaveFiles(std::unique_ptr<SaveFiles> files);
     void addStage(FrameStage* stage) { stages_.push_back(stage); }
     void removeStage(FrameStage* stage);
+    // What lies over the scene (screen_overlay.h), bottom to top: the input stage
+    // asks the topmost first, the drawing stage draws them last.
+    void addOverlay(ScreenOverlay* overlay) { overlays_.push_back(overlay); }
+    void removeOverlay(ScreenOverlay* overlay);
+    const std::vector<ScreenOverlay*>& overlays() const { return overlays_; }
     const std::string& dataRoot() const { return config_.dataRoot; }
     const std::string& saveFolder() const { return config_.saveFolder; }
     std::string dataPath(std::string_view relative) const;
@@ -86,7 +92,9 @@ public:
 
     // Runs one frame of real step dt (see docs/engine.md for the order).
     void frame(double realDt);
-    // Extra work to run at a fixed point of the next frames (scenario scripts, the autoplay bot).
+    // Work that runs every frame after the physics steps and before input, in
+    // the order added: the autoplay bot, the answers of the services the game's
+    // setup adds (the ad network, the analytics client).
     using FrameHook = std::function<void(Engine&)>;
     void addBeforeUpdateHook(FrameHook hook) { beforeUpdate_.push_back(std::move(hook)); }
 
@@ -183,6 +191,7 @@ private:
     std::unique_ptr<AudioDevice> audio_ = std::make_unique<AudioDevice>();
     std::unique_ptr<SaveFiles> saveFiles_;
     std::vector<FrameStage*> stages_;
+    std::vector<ScreenOverlay*> overlays_;
     std::vector<FrameHook> beforeUpdate_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;

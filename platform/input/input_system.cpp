@@ -22,6 +22,15 @@ GameObject* pointerHandlerOf(GameObject* from, PointerEventKind kind, std::optio
     return nullptr;
 }
 
+// Asks the overlays, topmost first, until one takes the report.
+template <class Input>
+static bool overlaysTake(const Engine& engine, bool (ScreenOverlay::*take)(const Input&), const Input& in) {
+    const std::vector<ScreenOverlay*>& overlays = engine.overlays();
+    for (size_t i = overlays.size(); i-- > 0;)
+        if ((overlays[i]->*take)(in)) return true;
+    return false;
+}
+
 InputSystem::InputSystem(Engine& engine) : engine_(engine), queue_(nullptr) { engine_.addStage(this); }
 InputSystem::InputSystem(Engine& engine, InputQueue& queue) : engine_(engine), queue_(&queue) { engine_.addStage(this); }
 
@@ -52,9 +61,9 @@ void InputSystem::dispatchInput(Engine&) {
     }
     for (const InputRecord& r : records_) {
         if (r.type == InputRecord::Type::Pointer) {
-            // An ad on screen takes what lands on it; a press the game holds still ends in the game.
+            // What lies over the scene (an ad) takes what lands on it; a press the game holds still ends in the game.
             const bool gameHoldsPress = press_.held && r.pointer.action != PointerAction::Down;
-            if (!gameHoldsPress && engine_.services().ads && engine_.services().ads->takePointer(r.pointer)) continue;
+            if (!gameHoldsPress && overlaysTake(engine_, &ScreenOverlay::takePointer, r.pointer)) continue;
             handlePointer(r.pointer);
         } else
             handleKey(r.key);
@@ -95,8 +104,8 @@ void InputSystem::handlePointer(const PointerInput& in) {
 }
 
 void InputSystem::handleKey(const KeyInput& in) {
-    // A full-screen ad takes the keys; the back key closes it.
-    if (engine_.services().ads && engine_.services().ads->takeKey(in)) return;
+    // An overlay may take the keys (a full-screen ad: the back key closes it).
+    if (overlaysTake(engine_, &ScreenOverlay::takeKey, in)) return;
     if (!in.down) return;
     Vec2 dir;
     switch (in.key) {

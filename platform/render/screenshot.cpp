@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/ads/ad_drawing.h"
 #include "platform/core/engine.h"
 #include "platform/render/scene_drawer.h"
 
@@ -10,7 +9,7 @@ namespace engine {
 
 void drawScreen(Engine& engine, SceneDrawer& drawer, RenderBackend& backend) {
     drawer.drawScene(engine);
-    if (engine.services().ads) drawAdsOnScreen(*engine.services().ads, backend);
+    for (ScreenOverlay* overlay : engine.overlays()) overlay->drawOver(backend);
 }
 
 bool drawScreenshot(Engine& engine, SceneDrawer& drawer, RenderBackend& backend, const std::string& file, std::string& why) {

@@ -10,8 +10,8 @@ class Engine;
 class RenderBackend;
 class SceneDrawer;
 
-// What a frame shows: the scene as the drawer draws it, the ads over it
-// (between the back end's beginFrame and endFrame).
+// What a frame shows: the scene as the drawer draws it, then the engine's
+// overlays bottom to top (between the back end's beginFrame and endFrame).
 void drawScreen(Engine& engine, SceneDrawer& drawer, RenderBackend& backend);
 // Draws the scene as it is now in a frame of its own and writes it to file.
 bool drawScreenshot(Engine& engine, SceneDrawer& drawer, RenderBackend& backend, const std::string& file, std::string& why);

@@ -265,11 +265,8 @@ void PreparedRun::Parts::setUpEngine() {
     e->setPrefs(platform->openStore(o.saveDir, e->log()));
     if (!saveFolderUsable) o.saveDir.clear();
     if (!o.analyticsAvailable) services.analytics->setAnswer(DependencyStatus::UnavailableOther);
-    // What the ad network was asked for and the analytics events, beside the progress.
-    if (!o.saveDir.empty()) {
-        services.ads->setRecordFolder(o.saveDir);
-        services.analytics->setRecordFolder(o.saveDir);
-    }
+    // The analytics events, beside the progress.
+    if (!o.saveDir.empty()) services.analytics->setRecordFolder(o.saveDir);
 }
 
 // The window (or offscreen target), input, links, the log file and the seed of a run a player sees.

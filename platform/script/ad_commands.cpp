@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/ad_network.h"
+#include "platform/analytics/analytics_client.h"
 #include "platform/core/engine.h"
 #include "platform/log/json_lines.h"
 #include "platform/script/script.h"
@@ -38,7 +40,8 @@ AdCommands::AdCommands(Engine& engine) : e_(engine) {
 }
 
 std::vector<std::string> AdCommands::adLines() const {
-    return recordLines(e_.services().ads->recordFile(), e_.services().ads->requestLines());
+    const AdNetwork* ads = e_.services().find<AdNetwork>();
+    return ads ? recordLines(ads->recordFile(), ads->requestLines()) : std::vector<std::string>{};
 }
 
 std::vector<std::string> AdCommands::eventLines() const {
@@ -71,31 +74,35 @@ std::string AdCommands::expectCount(const Command& c, bool requests) const {
 }
 
 std::string AdCommands::run(const Command& c) {
-    AdNetwork& ads = *e_.services().ads;
+    AdNetwork* ads = e_.services().find<AdNetwork>();
+    const bool asksNetwork = c.kind == K::AdsFill || c.kind == K::AdsFail || c.kind == K::AdsClose || c.kind == K::AdsWatch ||
+                             c.kind == K::AdsOpen || c.kind == K::ExpectAd || c.kind == K::ExpectBanners;
+    if (asksNetwork && !ads) return "this run has no ad network";
     switch (c.kind) {
-        case K::AdsFill: ads.setFills(c.name, true); return {};
-        case K::AdsFail: ads.setFills(c.name, false); return {};
-        case K::AdsClose: return ads.closeFullScreen() ? std::string() : "no full-screen ad is on screen";
+        case K::AdsFill: ads->setFills(c.name, true); return {};
+        case K::AdsFail: ads->setFills(c.name, false); return {};
+        case K::AdsClose: return ads->closeFullScreen() ? std::string() : "no full-screen ad is on screen";
         case K::AdsWatch:
-            if (ads.watchToEnd()) return {};
-            return ads.fullScreenAd()
-                       ? std::string("the ad on screen is an ") + adFormatName(ads.fullScreenAd()->format()) + ", not a rewarded one"
+            if (ads->watchToEnd()) return {};
+            return ads->fullScreenAd()
+                       ? std::string("the ad on screen is an ") + adFormatName(ads->fullScreenAd()->format()) + ", not a rewarded one"
                        : std::string("no rewarded video is on screen");
         case K::AdsOpen:
-            if (ads.openFullScreen()) return {};
-            return ads.fullScreenAd() ? std::string("the ") + adFormatName(ads.fullScreenAd()->format()) + " on screen has no card to open"
-                                      : std::string("no full-screen ad is on screen");
+            if (ads->openFullScreen()) return {};
+            return ads->fullScreenAd()
+                       ? std::string("the ") + adFormatName(ads->fullScreenAd()->format()) + " on screen has no card to open"
+                       : std::string("no full-screen ad is on screen");
         case K::AnalyticsAnswer:
             e_.services().analytics->setAnswer(c.flag ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
             return {};
         case K::ExpectAd: {
-            const AdObject* up = ads.fullScreenAd();
+            const AdObject* up = ads->fullScreenAd();
             std::string seen = up ? adFormatName(up->format()) : "none";
             return seen == c.value ? std::string() : "the full-screen ad on screen: " + seen;
         }
         case K::ExpectBanners: {
             std::vector<std::string> sizes;
-            for (const AdNetwork::OnScreen& o : ads.onScreen())
+            for (const AdNetwork::OnScreen& o : ads->onScreen())
                 if (!o.fullScreen) sizes.push_back(adSizeName(o.size));
             std::sort(sizes.begin(), sizes.end());
             std::string seen;

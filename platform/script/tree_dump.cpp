@@ -24,7 +24,7 @@ void dumpObject(const GameObject& o, int depth, std::string& out) {
 // What the ad network has over the game, as the player sees it.
 std::string adsOnScreen(Engine& e) {
     std::string out = "ads on screen:";
-    const AdNetwork* ads = e.services().ads.get();
+    const AdNetwork* ads = e.services().find<AdNetwork>();
     std::vector<AdNetwork::OnScreen> shown = ads ? ads->onScreen() : std::vector<AdNetwork::OnScreen>{};
     for (const AdNetwork::OnScreen& o : shown) {
         const Rect& r = o.area;

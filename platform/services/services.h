@@ -4,10 +4,13 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
-#include "platform/ads/ad_network.h"
 #include "platform/analytics/analytics_client.h"
 #include "platform/core/object.h"
 #include "platform/image/picture_raster.h"
@@ -107,9 +110,29 @@ struct Services {
     std::unique_ptr<image::PictureRaster> pictures =
         std::make_unique<image::PictureRaster>();                                            // art as pixels, for pictures made on the CPU
     std::shared_ptr<const image::PngCodec> png = std::make_shared<image::StoredPngCodec>();  // the platform's PNG codec
-    // The offline house-ad network and the analytics client (made by the engine, which they need).
-    std::shared_ptr<AdNetwork> ads;
+    // The analytics client (made by the engine, which it needs).
     std::unique_ptr<AnalyticsClient> analytics;
+
+    // What the game's setup adds beside these for its components (the ad
+    // network): one of each type, kept until the engine goes. The engine
+    // itself knows none of them.
+    template <class T>
+    T& add(std::shared_ptr<T> service) {
+        if (!service) throw std::invalid_argument("no service to add");
+        std::shared_ptr<void>& slot = added_[std::type_index(typeid(T))];
+        if (slot) throw std::logic_error(std::string("a service of this type is there already: ") + typeid(T).name());
+        slot = std::move(service);
+        return *static_cast<T*>(slot.get());
+    }
+    // Null when the setup added none.
+    template <class T>
+    T* find() const {
+        auto it = added_.find(std::type_index(typeid(T)));
+        return it == added_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+private:
+    std::unordered_map<std::type_index, std::shared_ptr<void>> added_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads/ad_network.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
@@ -127,8 +128,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_pref(const char* key, int fallback) {
 
 // The close control of the full-screen ad covering the game, if one does.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_ad_close_point(float* xy) {
-    if (!engine::gRun || !engine::gRun->engine().services().ads) return 0;
-    for (const auto& o : engine::gRun->engine().services().ads->onScreen())
+    const engine::AdNetwork* ads = engine::gRun ? engine::gRun->engine().services().find<engine::AdNetwork>() : nullptr;
+    if (!ads) return 0;
+    for (const auto& o : ads->onScreen())
         if (o.fullScreen) {
             xy[0] = o.close.x + o.close.width / 2;
             xy[1] = o.close.y + o.close.height / 2;

@@ -16,7 +16,7 @@ namespace ads_test {
 struct AdsFixture : level_test::LevelFixture {
     AdsManagerWrapper* ads = nullptr;
     engine::GameObject* loading = nullptr;
-    engine::AdNetwork& net = *e.services().ads;
+    engine::AdNetwork& net = *e.services().find<engine::AdNetwork>();
     static constexpr double kLoad = 0.25;
 
     AdsFixture() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_registry.h"
+#include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/graphic.h"
@@ -35,6 +36,7 @@ struct FramePicture : ::testing::Test {
     engine::Image* image = nullptr;
     FramePicture() {
         registerGameComponents(e.registry());
+        addGameServices(e);
         obj = &e.createObject("Door");
         obj->rect = engine::RectTransform{};
         image = &obj->addComponent<engine::Image>();

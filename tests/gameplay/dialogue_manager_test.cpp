@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_registry.h"
+#include "game/game_setup.h"
 #include "gameplay/customer_lines.h"
 #include "gameplay/selected_level_customers.h"
 #include "platform/core/engine.h"
@@ -27,6 +28,7 @@ struct Talk : ::testing::Test {
 
     Talk() {
         registerGameComponents(e.registry());
+        addGameServices(e);
         ui = &e.createObject("Panel");
         ui->setActive(false);
         next = &ui->createChild("Next").addComponent<engine::Button>();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/game_registry.h"
+#include "game/game_setup.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -47,6 +48,7 @@ struct LevelFixture : ::testing::Test {
 
     LevelFixture() {
         registerGameComponents(e.registry());
+        addGameServices(e);
         auto a = std::make_unique<CountingAudio>();
         audio = a.get();
         e.setAudioDevice(std::move(a));

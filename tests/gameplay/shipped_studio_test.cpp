@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/game_registry.h"
+#include "game/game_setup.h"
 #include "gameplay/appointment_book.h"
 #include "gameplay/selected_level_customers.h"
 #include "platform/core/engine.h"
@@ -50,6 +51,7 @@ struct ShippedStudio {
 
     explicit ShippedStudio(const std::string& mode, uint64_t seed = 1) {
         registerGameComponents(e.registry());
+        addGameServices(e);
         e.random().setSeed(seed);
         e.setAudioDevice(std::make_unique<level_test::CountingAudio>());
         e.services().screen->setResolution(1280, 720, false);

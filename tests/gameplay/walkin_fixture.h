@@ -10,6 +10,7 @@
 
 #include "components/sprite_animation.h"
 #include "game/game_registry.h"
+#include "game/game_setup.h"
 #include "gameplay/selected_level_customers.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_clip.h"
@@ -79,6 +80,7 @@ struct StudioScene {
 
     StudioScene() {
         registerGameComponents(e.registry());
+        addGameServices(e);
         GO& root = e.createObject("Director");
         root.setActive(false);  // wired first, started on the first frame
         director = &root.addComponent<SelectedLevelCustomers>();

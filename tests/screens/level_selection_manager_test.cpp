@@ -120,7 +120,7 @@ TEST_F(Selection, ALevelOrAModeOpensTheStudio) {
 // With the ad manager the start-up screen leaves: a level is entered behind an
 // interstitial (online only), a play mode without one.
 TEST_F(Selection, ALevelIsEnteredBehindAnInterstitialAndAModeWithoutOne) {
-    engine::AdNetwork& net = *e.services().ads;
+    engine::AdNetwork& net = *e.services().find<engine::AdNetwork>();
     net.setUnit("inter", engine::AdUnitBehaviour{true, 0.25, 5});
     engine::GameObject& holder = e.createObject("AdsManager");
     auto& ads = holder.addComponent<AdsManagerWrapper>();

@@ -12,6 +12,7 @@
 
 #include "ads/ads_manager_wrapper.h"
 #include "game/game_registry.h"
+#include "game/game_setup.h"
 #include "gameplay/selected_level_customers.h"
 #include "platform/ads/ad_network.h"
 #include "platform/audio/audio_device.h"
@@ -56,6 +57,7 @@ struct Game {
 
     explicit Game(bool soundOn) {
         registerGameComponents(e.registry());
+        addGameServices(e);
         auto device = std::make_unique<ClipRecorder>();
         sound = device.get();
         e.setAudioDevice(std::move(device));
@@ -138,7 +140,7 @@ const Moment kMoments[] = {
          g.seconds(0.5);
          g.at("Canvas/FailPanel/Card/WatchVideo").getComponent<engine::Button>()->click();
          g.seconds(0.5);
-         ASSERT_TRUE(g.e.services().ads->watchToEnd());
+         ASSERT_TRUE(g.e.services().find<engine::AdNetwork>()->watchToEnd());
          g.seconds(0.5);
          ASSERT_FALSE(Constants::isLevelFailed) << "revived";
      }},
@@ -175,7 +177,8 @@ TEST(MomentSounds, TheVideoTuneStopsWithTheVideo) {
         ASSERT_EQ(g.sound->of("sounds/video_tune.wav").size(), 1u);
         EXPECT_TRUE(g.sound->of("sounds/video_tune.wav").front().loop);
         EXPECT_FALSE(g.sound->of("sounds/video_tune.wav").front().stopped) << "playing under the video";
-        ASSERT_TRUE(watched ? g.e.services().ads->watchToEnd() : g.e.services().ads->closeFullScreen());
+        ASSERT_TRUE(watched ? g.e.services().find<engine::AdNetwork>()->watchToEnd()
+                            : g.e.services().find<engine::AdNetwork>()->closeFullScreen());
         g.seconds(0.5);
         EXPECT_TRUE(g.sound->of("sounds/video_tune.wav").front().stopped);
         EXPECT_EQ(g.sound->of("sounds/revive.wav").size(), watched ? 1u : 0u);

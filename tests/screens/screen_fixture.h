@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/game_registry.h"
+#include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/services.h"
@@ -37,6 +38,7 @@ struct ScreenFixture : ::testing::Test {
 
     ScreenFixture() : data(makeDataFolder()), engine_(std::make_unique<engine::Engine>(engine::EngineConfig{data.string()})), e(*engine_) {
         registerGameComponents(e.registry());
+        addGameServices(e);
         auto a = std::make_unique<level_test::CountingAudio>();
         audio = a.get();
         e.setAudioDevice(std::move(a));

@@ -12,6 +12,7 @@
 
 #include "components/ui_drag_object.h"
 #include "game/game_registry.h"
+#include "game/game_setup.h"
 #include "platform/ads/ad_network.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
@@ -173,6 +174,7 @@ struct ShapedGame {
 
     explicit ShapedGame(const Shape& s) : backend(s.width, s.height) {
         registerGameComponents(e.registry());
+        addGameServices(e);
         e.setAudioDevice(std::make_unique<level_test::CountingAudio>());
         e.services().screen->setResolution(s.width, s.height, false);
         safe = {s.left, s.bottom, s.width - s.left - s.right, s.height - s.bottom - s.top};
@@ -243,7 +245,7 @@ struct ShapedGame {
         ASSERT_TRUE(r.has_value()) << where << ": " << pathOf(o) << " has no place on screen";
         EXPECT_TRUE(inside(*r, safe)) << where << ": " << pathOf(o) << " at " << str(*r) << " is not inside the safe area " << str(safe);
         auto* control = o.getComponent<engine::Selectable>();
-        for (const auto& b : e.services().ads->onScreen()) {
+        for (const auto& b : e.services().find<engine::AdNetwork>()->onScreen()) {
             if (b.fullScreen || b.size != engine::AdSize::SmartBanner) continue;
             EXPECT_FALSE(overlap(*r, b.area)) << where << ": " << pathOf(o) << " at " << str(*r) << " lies under the banner at "
                                               << str(b.area);

@@ -12,7 +12,7 @@ using namespace engine;
 
 struct AdDrawing : ::testing::Test {
     Engine e;
-    AdNetwork& net = *e.services().ads;
+    AdNetwork& net = addAdNetwork(e);
     RecordingBackend screen{1280, 720};  // the engine's screen is 1280 x 720 too
 
     AdDrawing() {

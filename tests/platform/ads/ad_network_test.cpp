@@ -16,7 +16,7 @@ using namespace engine;
 
 struct Network : ::testing::Test {
     Engine e;
-    AdNetwork& net = *e.services().ads;
+    AdNetwork& net = addAdNetwork(e);
 
     Network() {
         net.setUnit("fills", AdUnitBehaviour{true, 0.5, 3});

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/physics/box_collider.h"
@@ -24,7 +25,80 @@ public:
     void onUpdate() override { seen.push_back(engine().services().backKeyDown); }
 };
 
+// Lies over the scene and takes the presses inside its area (all reports
+// while `covering`), noting each report it is asked about.
+class AreaOverlay : public ScreenOverlay {
+public:
+    AreaOverlay(std::string name, Rect area, std::vector<std::string>& asked) : name_(std::move(name)), area_(area), asked_(asked) {}
+    bool covering = false;
+    bool takePointer(const PointerInput& p) override {
+        asked_.push_back(name_);
+        return covering || (p.action == PointerAction::Down && area_.contains(p.position));
+    }
+    bool takeKey(const KeyInput&) override {
+        asked_.push_back(name_ + " key");
+        return covering;
+    }
+
+private:
+    std::string name_;
+    Rect area_;
+    std::vector<std::string>& asked_;
+};
+
 }  // namespace
+
+TEST_F(InputTest, OverlaysHearInputBeforeTheSceneTopmostFirst) {
+    GameObject& root = canvas();
+    GameObject& o = element(root, "button", {1920, 1080});
+    o.addComponent<Image>();
+    int clicks = 0;
+    o.addComponent<Button>().onClick.addListener([&] { ++clicks; });
+    BackKeyWatcher& keys = e.createObject("watcher").addComponent<BackKeyWatcher>();
+    std::vector<std::string> asked;
+    AreaOverlay lower("lower", {0, 0, 200, 200}, asked), upper("upper", {100, 100, 200, 200}, asked);
+    e.addOverlay(&lower);
+    e.addOverlay(&upper);
+
+    struct Case {
+        Vec2 at;
+        Seen asked;  // of the press
+        int clicks;
+    };
+    for (Case c : {Case{{150, 150}, {"upper"}, 0}, Case{{50, 50}, {"upper", "lower"}, 0}, Case{{960, 540}, {"upper", "lower"}, 1}}) {
+        asked.clear();
+        clicks = 0;
+        q.pointerDown(c.at);
+        frame();
+        EXPECT_EQ(asked, c.asked) << c.at.x;
+        q.pointerUp(c.at);
+        frame();
+        EXPECT_EQ(clicks, c.clicks) << c.at.x << ": what an overlay took never reaches the scene";
+    }
+
+    // A press the scene holds ends in the scene, whatever comes over it meanwhile.
+    clicks = 0;
+    q.pointerDown({960, 540});
+    frame();
+    upper.covering = true;
+    q.pointerUp({960, 540});
+    frame();
+    EXPECT_EQ(clicks, 1);
+    q.tap({960, 540});
+    frame();
+    EXPECT_EQ(clicks, 1) << "a covering overlay takes every new press";
+
+    asked.clear();
+    q.keyDown(Key::Escape);
+    frame();
+    EXPECT_EQ(asked, (Seen{"upper key"}));
+    e.removeOverlay(&upper);
+    q.keyDown(Key::Escape);
+    frame();
+    EXPECT_EQ(keys.seen.back(), true) << "with the covering overlay gone, the back key is the game's again";
+    EXPECT_EQ(std::count(keys.seen.begin(), keys.seen.end(), true), 1);
+    e.removeOverlay(&lower);
+}
 
 TEST_F(InputTest, TapClicksTheTopmostHandlerAndDisabledControlsStillBlock) {
     GameObject& root = canvas();

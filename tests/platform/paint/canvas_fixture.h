@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/game_registry.h"
+#include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_queue.h"
 #include "platform/input/input_system.h"
@@ -49,6 +50,7 @@ protected:
 
     explicit CanvasTest(EngineConfig config = {}) : e(std::move(config)) {
         registerGameComponents(e.registry());
+        addGameServices(e);
         e.services().screen->setResolution(1920, 1080, false);
     }
     ~CanvasTest() override { e.shutdown(); }

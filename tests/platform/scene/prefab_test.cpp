@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/game_registry.h"
+#include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/paint/colour.h"
 #include "platform/ui/graphic.h"
@@ -216,6 +217,7 @@ TEST(StudioPrefabs, EveryPrefabInstancesAloneWithoutProblems) {
     const fs::path root = TATTOO_SOURCE_DIR "/data/prefabs";
     engine::Engine e(engine::EngineConfig{TATTOO_SOURCE_DIR "/data", 1});
     registerGameComponents(e.registry());
+    addGameServices(e);
     size_t seen = 0;
     for (auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".json") continue;
@@ -239,6 +241,7 @@ namespace {
 TEST(StudioScene, PaletteSwatchesAreTheEnginesInksInOrder) {
     engine::Engine e(engine::EngineConfig{TATTOO_SOURCE_DIR "/data", 1});
     registerGameComponents(e.registry());
+    addGameServices(e);
     e.scenes().loadNow("GamePlay");
     engine::GameObject* palette = e.find("Canvas/PaintingView/Palette");
     ASSERT_NE(palette, nullptr);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/game_registry.h"
+#include "game/game_setup.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/core/engine.h"
 #include "platform/paint/page_config.h"
@@ -38,6 +39,7 @@ void collectAssets(const nlohmann::json& j, std::set<std::string>& out) {
 TEST(SceneAssets, EverySceneInTheBuildOrderLoadsWithAllItsAssets) {
     engine::Engine e(engine::EngineConfig{kData, 1});
     registerGameComponents(e.registry());
+    addGameServices(e);
     e.scenes().loadBuildOrder();
     ASSERT_FALSE(e.scenes().buildOrder().empty());
 
