@@ -21,6 +21,7 @@
 #include "components/split_screen_camera_aspect_controller.h"
 #include "components/sprite_animation.h"
 #include "components/sprite_button.h"
+#include "components/tab_pages.h"
 #include "components/tool_controller.h"
 #include "components/ui_drag_object.h"
 #include "components/undo_active_button_controller.h"
@@ -36,6 +37,7 @@ void registerInteractionComponents(engine::ComponentRegistry& registry) {
     registry.add<CameraZoom>("CameraZoom");
     registry.add<SpriteAnimation>("SpriteAnimation");
     registry.add<SetActivePageconfig>("SetActivePageconfig");
+    registry.add<TabPages>("TabPages");
     registry.add<UndoActiveButtonController>("UndoActiveButtonController");
     registry.add<RedoActiveButtonController>("RedoActiveButtonController");
     registry.add<DisableToggleGraphicThenOn>("DisableToggleGraphicThenOn");

@@ -122,6 +122,7 @@ std::vector<ScreenCase> keyScreens() {
         {"failure", "GamePlay", {"Canvas/FailPanel", "Canvas/FailPanel/Card/WatchVideo"}, {"Canvas/ObjectivePanel"}},
         {"rating", "GamePlay", {"Canvas/RatePanel"}, {"Canvas/ObjectivePanel"}},
         {"shop", "WeaponShop", {}},
+        {"shop needle page", "WeaponShop", {"Canvas/Properties/Needle"}, {"Canvas/Properties/Ink"}},
         {"shop no video", "WeaponShop", {"Canvas/NoVideo"}},
         {"shop store", "WeaponShop", {"Canvas/StoreDialog"}},
         {"shop not enough cash", "WeaponShop", {"Canvas/NotEnoughCashDialog"}},
@@ -382,9 +383,7 @@ TEST_P(ScreenShapes, KeyScreensKeepEveryControlOnScreen) {
 // A phone held sideways, in CSS pixels (the browser's, where a finger is about
 // 44 across): every control a finger uses on the key screens takes a tap
 // anywhere in a 44-pixel square round its middle, none of it going to a
-// neighbour or past it. Not yet: the machine shop's seven property rows lie
-// 33 CSS pixels apart, and their "+" buttons need a new layout of the shop.
-bool notYetAtFingerSize(const GameObject& o) { return pathOf(o).rfind("Canvas/Properties/", 0) == 0; }
+// neighbour or past it.
 
 TEST(PhoneTouchTargets, EveryControlTakesAFingerOf44CssPixels) {
     const Shape phone{"phone in CSS pixels", 844, 390};
@@ -403,7 +402,7 @@ TEST(PhoneTouchTargets, EveryControlTakesAFingerOf44CssPixels) {
             bool onTop = control && control->isActiveAndEnabled() && control->interactable && game.opened.empty();
             for (GameObject* p : game.opened)
                 onTop = onTop || (control && control->isActiveAndEnabled() && control->interactable && isUnder(&o, *p));
-            if (auto r = engine::screenRect(o); onTop && r && !notYetAtFingerSize(o)) {
+            if (auto r = engine::screenRect(o); onTop && r) {
                 const Vec2 mid = r->center();
                 for (Vec2 d : {Vec2{-kReach, -kReach}, Vec2{kReach, -kReach}, Vec2{-kReach, kReach}, Vec2{kReach, kReach}, Vec2{0, kReach},
                                Vec2{0, -kReach}, Vec2{kReach, 0}, Vec2{-kReach, 0}}) {
