@@ -67,15 +67,35 @@ void StreamLogSink::frameEnded() {
     if (pending_ && std::chrono::steady_clock::now() - flushedAt_ >= kFlushEvery) flush();
 }
 
-FileLogSink::FileLogSink(const std::string& path) { file_ = std::fopen(path.c_str(), "a"); }
+FileLogSink::FileLogSink(const std::string& path, std::size_t maxBytes) : path_(path), maxBytes_(maxBytes) {
+    file_ = std::fopen(path.c_str(), "a");
+    if (file_ && std::fseek(file_, 0, SEEK_END) == 0)
+        if (long at = std::ftell(file_); at > 0) bytes_ = std::size_t(at);
+}
+
 FileLogSink::~FileLogSink() {
     if (file_) std::fclose(file_);
 }
+
+void FileLogSink::rotate() {
+    std::fclose(file_);
+    const std::string older = path_ + ".1";
+    std::remove(older.c_str());
+    std::rename(path_.c_str(), older.c_str());
+    file_ = std::fopen(path_.c_str(), "w");
+    bytes_ = 0;
+}
+
 void FileLogSink::write(const LogEntry& e) {
     if (!file_) return;
     std::string line = Log::format(e) + '\n';
+    if (maxBytes_ && bytes_ > 0 && bytes_ + line.size() > maxBytes_) {
+        rotate();
+        if (!file_) return;
+    }
     std::fwrite(line.data(), 1, line.size(), file_);
     std::fflush(file_);
+    bytes_ += line.size();
 }
 
 }  // namespace engine

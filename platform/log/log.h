@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -90,14 +91,23 @@ private:
     std::chrono::steady_clock::time_point flushedAt_ = std::chrono::steady_clock::now();
 };
 
+// Appends every line to a file, flushed at once. A line that would take the
+// file past maxBytes first moves it aside to path + ".1" (replacing the one
+// there) and starts the file afresh, so the log and the one before it take at
+// most twice maxBytes: a long session (a browser keeps its files in memory)
+// cannot grow it without end. A line is never split; maxBytes 0 is no limit.
 class FileLogSink : public LogSink {
 public:
-    explicit FileLogSink(const std::string& path);
+    explicit FileLogSink(const std::string& path, std::size_t maxBytes = 0);
     ~FileLogSink() override;
     bool ok() const { return file_ != nullptr; }
     void write(const LogEntry& e) override;
 
 private:
+    void rotate();
+    std::string path_;
+    std::size_t maxBytes_;
+    std::size_t bytes_ = 0;  // in the file now
     std::FILE* file_ = nullptr;
 };
 

@@ -29,6 +29,9 @@ bool Platform::screenshot(Engine&, const std::string&, std::string& why) {
 
 void Platform::showProblem(const std::string&) {}
 
+// A desktop's disk holds a long history of sessions.
+std::size_t Platform::logFileBytes() { return std::size_t(8) << 20; }
+
 std::int64_t Platform::utcSeconds() { return std::int64_t(std::time(nullptr)); }
 
 }  // namespace engine

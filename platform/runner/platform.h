@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +56,9 @@ public:
     // Shows a player in a window why the game cannot start (the message has
     // gone to standard error already); nothing where there is no window.
     virtual void showProblem(const std::string& text);
+    // The most bytes the game log (log.txt in the save folder) takes before
+    // it moves aside to log.txt.1 and starts again (FileLogSink).
+    virtual std::size_t logFileBytes();
     // The calendar (seconds since 1970 UTC), for dates kept with the
     // player's work; game time never comes from here.
     virtual std::int64_t utcSeconds();

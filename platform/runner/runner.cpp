@@ -279,7 +279,7 @@ void PreparedRun::Parts::setUpStage() {
     e->services().links = windowed ? platform->linkOpener(e->log()) : std::make_unique<RecordingLinkOpener>(&e->log());
     e->services().pictures = platform->pictureRaster();
     if (windowed && !o.saveDir.empty()) {
-        auto file = std::make_shared<FileLogSink>(o.saveDir + "/log.txt");
+        auto file = std::make_shared<FileLogSink>(o.saveDir + "/log.txt", platform->logFileBytes());
         if (file->ok())
             e->log().addSink(file);
         else

@@ -16,6 +16,9 @@ public:
     std::unique_ptr<image::PictureRaster> pictureRaster() override;
     std::unique_ptr<FrameStage> makeStage(Engine& engine, const RunOptions& options) override;
     bool screenshot(Engine& engine, const std::string& file, std::string& why) override;
+    // The page's files live in its memory: the log keeps about as much as the
+    // page's own buffer of its last 2000 lines.
+    std::size_t logFileBytes() override { return std::size_t(128) << 10; }
 };
 
 }  // namespace engine
