@@ -2,8 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
-
 namespace engine {
 
 void SdlEventTranslator::setSizes(Vec2 windowPoints, Vec2 drawablePixels) {
@@ -18,25 +16,6 @@ Vec2 SdlEventTranslator::fromWindowPoint(float x, float y) const {
 }
 
 Vec2 SdlEventTranslator::fromTouchPoint(float x, float y) const { return {x * drawable_.x, (1 - y) * drawable_.y}; }
-
-int SdlEventTranslator::pointerOfFinger(int64_t finger, bool create) {
-    for (auto& f : fingers_)
-        if (f.id == finger) return f.pointer;
-    if (!create) return -1;
-    // The smallest number no finger holds now.
-    int pointer = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.pointer == pointer; })) ++pointer;
-    fingers_.push_back({finger, pointer});
-    return pointer;
-}
-
-void SdlEventTranslator::releaseFinger(int64_t finger) {
-    for (size_t i = 0; i < fingers_.size(); ++i)
-        if (fingers_[i].id == finger) {
-            fingers_.erase(fingers_.begin() + long(i));
-            return;
-        }
-}
 
 static Key keyOf(SDL_Keycode k) {
     switch (k) {
@@ -84,13 +63,15 @@ SdlEventTranslator::Action SdlEventTranslator::translate(const SDL_Event& e, Inp
         case SDL_FINGERUP: {
             // Touches SDL made up from the mouse: the mouse reports already came.
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return Action::None;
-            int pointer = pointerOfFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-            if (pointer < 0) return Action::None;  // a finger that landed before we looked
+            const int64_t finger = e.tfinger.fingerId;
+            const int pointer = e.type == SDL_FINGERDOWN ? fingers_.land(finger)
+                                : e.type == SDL_FINGERUP ? fingers_.lift(finger)
+                                                         : fingers_.of(finger);
+            if (pointer == FingerNumbers::kNone) return Action::None;  // a finger that landed before we looked
             PointerAction action = e.type == SDL_FINGERDOWN ? PointerAction::Down
                                    : e.type == SDL_FINGERUP ? PointerAction::Up
                                                             : PointerAction::Move;
             queue.push(PointerInput{action, fromTouchPoint(e.tfinger.x, e.tfinger.y), pointer, true});
-            if (e.type == SDL_FINGERUP) releaseFinger(e.tfinger.fingerId);
             return Action::None;
         }
 

@@ -75,20 +75,6 @@ Key keyOf(int code) {
 
 }  // namespace
 
-int WebEventTranslator::pointerOfTouch(int touch, bool create) {
-    for (auto& f : fingers_)
-        if (f.touch == touch) return f.pointer;
-    if (!create) return -1;
-    int pointer = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.pointer == pointer; })) ++pointer;
-    fingers_.push_back({touch, pointer});
-    return pointer;
-}
-
-void WebEventTranslator::releaseTouch(int touch) {
-    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.touch == touch; }), fingers_.end());
-}
-
 void WebEventTranslator::translate(const float* r, InputQueue& queue) {
     const int kind = int(r[0]);
     switch (kind) {
@@ -101,9 +87,9 @@ void WebEventTranslator::translate(const float* r, InputQueue& queue) {
             const bool touch = r[4] != 0;
             int pointer = 0;
             if (touch) {
-                pointer = pointerOfTouch(int(r[3]), kind == kPointerDown);
-                if (pointer < 0) return;  // a move or lift of a finger we never saw land
-                if (kind == kPointerUp) releaseTouch(int(r[3]));
+                const int64_t finger = int64_t(r[3]);
+                pointer = kind == kPointerDown ? fingers_.land(finger) : kind == kPointerUp ? fingers_.lift(finger) : fingers_.of(finger);
+                if (pointer == FingerNumbers::kNone) return;  // a move or lift of a finger we never saw land
             }
             PointerAction a = kind == kPointerDown ? PointerAction::Down : kind == kPointerMove ? PointerAction::Move : PointerAction::Up;
             queue.push(PointerInput{a, at, pointer, touch, false});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/input/finger_numbers.h"
 #include "platform/render/scene_drawer.h"
 #include "platform/web/web_renderer.h"
 
@@ -21,13 +22,7 @@ public:
     void translate(const float* record, InputQueue& queue);
 
 private:
-    int pointerOfTouch(int touch, bool create);
-    void releaseTouch(int touch);
-    struct Finger {
-        int touch;
-        int pointer;
-    };
-    std::vector<Finger> fingers_;
+    FingerNumbers fingers_;
 };
 
 // The page's canvas as the engine's frame stage: its input step takes what
