@@ -36,6 +36,33 @@
   }
   fitCanvas();
 
+  // ---- drawing: the triangles both drawers trace ---------------------------
+
+  // A draw's geometry is a list of corners, `stride` floats apart from F[p],
+  // x and y first (u and v next): every whole three is a triangle, and a
+  // trailing part-triangle is left out. corner(o, k, i) gets each corner's
+  // offset in F, its place (0, 1, 2) in its triangle and the triangle's
+  // number, in order.
+  function eachTriangleCorner(F, p, n, stride, corner) {
+    for (var i = 0; i + 2 < n; i += 3)
+      for (var k = 0; k < 3; k++) corner(p + (i + k) * stride, k, i / 3);
+  }
+  // A quad (corners lower-left, upper-left, upper-right, lower-right at F[p],
+  // its picture's u0, v0, u1, v1 at F[t]) as the triangle list ll-ul-ur,
+  // ll-ur-lr of x, y, u, v corners; one list, rewritten by each call.
+  var QUAD_CORNERS = [0, 1, 2, 0, 2, 3];
+  var quadList = new Float32Array(6 * 4);
+  function quadAsTriangles(F, p, t) {
+    for (var i = 0; i < 6; i++) {
+      var c = QUAD_CORNERS[i], o = i * 4;
+      quadList[o] = F[p + c * 2];
+      quadList[o + 1] = F[p + c * 2 + 1];
+      quadList[o + 2] = c < 2 ? F[t] : F[t + 2];                  // u0 on the left, u1 on the right
+      quadList[o + 3] = c === 1 || c === 2 ? F[t + 1] : F[t + 3];  // v0 along the top, v1 along the bottom
+    }
+    return quadList;
+  }
+
   // ---- drawing: WebGL ------------------------------------------------------
 
   function glDrawer() {
@@ -157,25 +184,13 @@
         gl.clear(gl.COLOR_BUFFER_BIT);
         scissorTo(top || null);
       },
-      quad: function (id, F, p, t, r, g, b, a) {
-        if (!use(id, 6)) return;
-        var u0 = F[t], v0 = F[t + 1], u1 = F[t + 2], v1 = F[t + 3];
-        // lower-left, upper-left, upper-right, lower-right
-        vertex(F[p], F[p + 1], u0, v1, r, g, b, a);
-        vertex(F[p + 2], F[p + 3], u0, v0, r, g, b, a);
-        vertex(F[p + 4], F[p + 5], u1, v0, r, g, b, a);
-        vertex(F[p], F[p + 1], u0, v1, r, g, b, a);
-        vertex(F[p + 4], F[p + 5], u1, v0, r, g, b, a);
-        vertex(F[p + 6], F[p + 7], u1, v1, r, g, b, a);
-      },
+      quad: function (id, F, p, t, r, g, b, a) { this.triangles(id, quadAsTriangles(F, p, t), 0, 6, r, g, b, a); },
       triangles: function (id, F, p, n, r, g, b, a) {
-        for (var i = 0; i + 2 < n; i += 3) {
-          if (!use(id, 3)) return;
-          for (var k = 0; k < 3; k++) {
-            var o = p + (i + k) * 4;
-            vertex(F[o], F[o + 1], F[o + 2], F[o + 3], r, g, b, a);
-          }
-        }
+        if (!use(id, 0)) return;
+        eachTriangleCorner(F, p, n, 4, function (o, k) {
+          if (k === 0) use(id, 3);
+          vertex(F[o], F[o + 1], F[o + 2], F[o + 3], r, g, b, a);
+        });
       },
       pushClip: function (x, y, w, h) {
         flush();
@@ -253,24 +268,20 @@
       t.tinted.set(key, c);
       return c;
     }
-    // Canvas rows run down: y is flipped here.
-    function path(F, p, n) {
+    // Every whole triangle of a list of x, y, u, v corners as one path
+    // (canvas rows run down: y is flipped here). A fan drawn as one shape (a
+    // quad's two triangles) asks for its `outline`, without the edges between
+    // its triangles: the canvas smooths a lone shape's edges a shade
+    // differently from those of triangles side by side.
+    function trianglePath(F, p, n, outline) {
       ctx.beginPath();
-      for (var i = 0; i < n; i++) {
-        var x = F[p + i * 2], y = H - F[p + i * 2 + 1];
-        if (i) ctx.lineTo(x, y); else ctx.moveTo(x, y);
-      }
-      ctx.closePath();
-    }
-    // Every whole triangle of n points (x, y pairs in P) as one path; a trailing part-triangle is left out.
-    function trianglePath(P, n) {
-      ctx.beginPath();
-      for (var k = 0; k + 2 < n; k += 3) {
-        ctx.moveTo(P[k * 2], H - P[k * 2 + 1]);
-        ctx.lineTo(P[k * 2 + 2], H - P[k * 2 + 3]);
-        ctx.lineTo(P[k * 2 + 4], H - P[k * 2 + 5]);
-        ctx.closePath();
-      }
+      eachTriangleCorner(F, p, n, 4, function (o, k, i) {
+        if (outline && i > 0 && k < 2) return;  // the fan's centre and the corner it shares, traced already
+        var x = F[o], y = H - F[o + 1];
+        if (k === 0) ctx.moveTo(x, y); else ctx.lineTo(x, y);
+        if (k === 2 && !outline) ctx.closePath();
+      });
+      if (outline) ctx.closePath();
     }
     return {
       name: '2d',
@@ -295,7 +306,7 @@
         if (!id) {
           ctx.setTransform(1, 0, 0, 1, 0, 0);
           ctx.fillStyle = css(r, g, b, 1);
-          path(F, p, 4);
+          trianglePath(quadAsTriangles(F, p, t), 0, 6, true);
           ctx.fill();
           return;
         }
@@ -318,19 +329,16 @@
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         var tex = id ? textures[id] : null;
         if (id && !tex) return;
-        var pts = [];
-        for (var i = 0; i < n; i++) pts.push(F[p + i * 4], F[p + i * 4 + 1]);
-        var P = new Float32Array(pts);
         if (!tex) {
           ctx.fillStyle = css(r, g, b, 1);
-          trianglePath(P, n);
+          trianglePath(F, p, n);
           ctx.fill();
           return;
         }
         // A textured fan (a radial fill): the whole picture through the triangles' outline.
         var img = tinted(tex, r, g, b);
         ctx.save();
-        trianglePath(P, n);
+        trianglePath(F, p, n);
         ctx.clip();
         // The picture's corners from the first triangle's uv mapping (an affine map).
         var o = p, x0 = F[o], y0 = H - F[o + 1], s0 = F[o + 2], t0 = F[o + 3];
