@@ -2,7 +2,7 @@
 // phone held sideways (844x390 CSS pixels, device pixel ratio 3, touch): the
 // start-up screen draws within the canvas's pixel cap, the ad question is
 // answered by a tap, the main menu and a level open, the tattoo machine
-// follows a finger, what the game stored (settings, kept tattoos) is there
+// follows a finger, the shop's tabs and "+" answer taps, what the game stored (settings, kept tattoos) is there
 // after a reload, a second visit starts offline, the page is installable,
 // upright shows the rotate hint and Quit shows the closed screen.
 // Run by tools/web_check.sh (which builds the game first): node --test.
@@ -294,6 +294,20 @@ test('what the game stored is there after a reload', async () => {
   await openPage('?scene=Gallery');
   await until('the gallery to list the kept tattoo', () => Module.studio.test.active('Canvas/Cards/Card0') && !Module.studio.test.active('Canvas/EmptyNote'));
   await shot(path.join(shots, 'web-gallery-after-reload.png'));
+});
+
+test('the machine shop is tuned by taps: a tab opens its page, a "+" raises a property', async () => {
+  await openPage('?scene=WeaponShop');
+  await waitForScene('WeaponShop', 40);
+  await until('the ink page', () => Module.studio.test.active('Canvas/Properties/Ink/Ammo/Upgrade'));
+  await shot(path.join(shots, 'shop-web-ink-page.png'));
+  await tapObject('Canvas/Properties/NeedleTab');
+  await until('the needle page in place of the ink page', () => Module.studio.test.active('Canvas/Properties/Needle') && !Module.studio.test.active('Canvas/Properties/Ink'));
+  const before = await pref('Range0');
+  await tapObject('Canvas/Properties/Needle/Range/Upgrade');
+  await until('the cord reach one step up', (was) => Module.studio.test.pref('Range0', -1) === (was < 0 ? 600 : was) + 100, before);
+  await page.waitForTimeout(300);
+  await shot(path.join(shots, 'shop-web-needle-page.png'));
 });
 
 test('the page is installable, and a second visit starts offline', async () => {
