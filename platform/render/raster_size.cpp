@@ -31,4 +31,8 @@ void rasterSize(Vec2 native, Vec2 scale, int maxSide, int& width, int& height) {
     height = std::clamp(int(std::lround(h)), 1, maxSide);
 }
 
+// The same rule the raster pick follows (PictureRasters::withinAPixel of the
+// whole-pixel size asked for): a draw a raster was picked for is never stretched.
+bool rasterFits(int raster, float drawn) { return std::abs(raster - int(std::lround(std::abs(drawn)))) <= 1; }
+
 }  // namespace engine

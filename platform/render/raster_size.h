@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/core/math.h"
 
 namespace engine {
@@ -15,5 +18,24 @@ Vec2 drawnScales(Vec2 nativeSize, Vec2 drawnSize);
 bool rasterServes(float rasterScale, float drawn);
 // The raster size for scales, kept within [1, maxSide] per side (shrunk with its shape).
 void rasterSize(Vec2 nativeSize, Vec2 scale, int maxSide, int& width, int& height);
+
+// Where a driver wants a raster of each size a picture holds
+// (RenderDriver::rastersAtDrawnSize), a raster serves draws within a pixel of
+// its size, snapped onto it. While a picture's drawn size keeps changing (it
+// was rasterised less than kRasterSettleFrames ago), the nearest raster
+// within 25% of the size on both axes serves (rasterServes), stretched,
+// rather than one raster a frame; once the size holds, it gets its own.
+constexpr uint64_t kRasterSettleFrames = 15;
+// Whether a raster `raster` pixels long is drawn one texel per pixel for a
+// draw `drawn` pixels long: within a pixel of the whole-pixel size drawn.
+bool rasterFits(int raster, float drawn);
+// The rasters of pictures are let go, least recently drawn first, past this
+// many bytes (those drawn in the current frame and the one before stay).
+constexpr size_t kPictureBudgetBytes = size_t(40) << 20;
+// A picture this many pixels or larger, drawn for the first time with background
+// rasters, is first drawn from a quarter-size raster (a 16th of the pixels).
+constexpr int kPreviewPixels = 512 * 512;
+// The longest side of a picture raster; one drawn larger is drawn from a raster this size.
+constexpr int kMaxRasterSide = 4096;
 
 }  // namespace engine

@@ -38,7 +38,6 @@ public:
         Vec2 native;  // the picture's own size
         int width = 0, height = 0;
         int maxSide = 0;  // the largest side SDL_image may rasterise an SVG at
-        Vec2 scale;       // of the native size, for the renderer's books
         // The disk cache, read and written from this thread (a storefront
         // raster is 11 MB to read and check, 17 MB to write): a raster found
         // there under `key` is served as one made; one made is kept there when

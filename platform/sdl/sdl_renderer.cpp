@@ -5,25 +5,20 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 
-#include "platform/log/log.h"
 #include "platform/render/raster_cache.h"
-#include "platform/scene/assets.h"
+#include "platform/render/raster_size.h"
 #include "platform/sdl/raster_worker.h"
 #include "platform/sdl/sdl_draw_queue.h"
 
 namespace engine {
 
 namespace {
-
-constexpr int kMaxFontPixels = 512;
 
 Uint8 toByte(float v) {
     if (!(v > 0)) return 0;  // NaN too
@@ -33,31 +28,11 @@ Uint8 toByte(float v) {
 
 SDL_Color toSdlColor(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
 
-bool endsWithNoCase(const std::string& s, const char* suffix) {
-    size_t n = std::strlen(suffix);
-    if (s.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
-    return true;
-}
-
 bool finitePoint(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-// A safe font name: a file name in the font folder, nothing that walks out of it.
-bool plainFontName(const std::string& name) {
-    if (name.empty() || name.size() > 64) return false;
-    for (char ch : name)
-        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_')) return false;
-    return true;
-}
 
 }  // namespace
 
-// The same rule the raster pick follows (PictureRasters::withinAPixel of the
-// whole-pixel size asked for): a draw a raster was picked for is never stretched.
-bool rasterFits(int raster, float drawn) { return std::abs(raster - int(std::lround(std::abs(drawn)))) <= 1; }
-
-std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, Log* log, std::string* error) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<SdlRenderer> {
         if (error) *error = why;
         return nullptr;
@@ -72,75 +47,27 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
         SDL_FreeSurface(surface);
         return fail(why);
     }
-    return std::make_unique<SdlRenderer>(renderer, surface, log);
+    return std::make_unique<SdlRenderer>(renderer, surface);
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, Log* log)
-    : renderer_(renderer), target_(target), log_(log), queue_(std::make_unique<SdlDrawQueue>(renderer, target)) {
+std::unique_ptr<RenderFrontEnd> createOffscreenRenderer(int width, int height, Log* log, std::string* error) {
+    std::unique_ptr<SdlRenderer> driver = SdlRenderer::createOffscreen(width, height, error);
+    if (!driver) return nullptr;
+    return std::make_unique<RenderFrontEnd>(std::move(driver), log);
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
+    : renderer_(renderer), target_(target), queue_(std::make_unique<SdlDrawQueue>(renderer, target)) {
     ttfReady_ = TTF_Init() == 0;
-    if (!ttfReady_) warnOnce("ttf", std::string("text cannot be drawn: ") + TTF_GetError());
+    if (!ttfReady_) ttfError_ = TTF_GetError();
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
         maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
-    maxTextureSide_ = std::min(maxTextureSide_, 4096);
     if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     targets_ = SDL_RenderTargetSupported(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     updateSize();
     setBackgroundRasters(!target_);
-}
-
-void SdlRenderer::setBackgroundRasters(bool on) {
-    if (!on) finishBackgroundRasters();
-    if (on && !rasterWorker_) rasterWorker_ = std::make_unique<RasterWorker>();
-    if (!on) rasterWorker_.reset();
-}
-
-void SdlRenderer::finishBackgroundRasters() {
-    if (!rasterWorker_) return;
-    rasterWorker_->waitIdle();
-    adoptBackgroundRasters();
-}
-
-void SdlRenderer::adoptBackgroundRasters() {
-    if (!rasterWorker_) return;
-    for (RasterWorker::Done& d : rasterWorker_->takeDone()) {
-        PictureEntry& entry = pictures_[d.job.path];
-        entry.pending = false;
-        ++pictureLoads_;
-        std::string why = d.why;
-        TextureRef ref;
-        if (SDL_Texture* t = d.job.texture) {
-            // Its pixels are in: nothing to copy or scan here.
-            SDL_UnlockTexture(t);
-            if (d.made)
-                ref = addPicture(t, d.job.width, d.job.height, d.traits);
-            else
-                SDL_DestroyTexture(t);
-        } else if (d.surface) {
-            ref = pictureFromSurface(d.surface, d.job.path, false, why);
-        }
-        if (!ref) {
-            // As when it fails at once: not tried again.
-            entry.failed = true;
-            warnOnce("picture:" + d.job.path, "cannot draw picture " + d.job.path + ": " + why + " (a magenta placeholder is drawn)");
-            continue;
-        }
-        keepRaster(entry, ref, d.job.native, d.job.scale);
-    }
-}
-
-void SdlRenderer::setRasterSideLimit(int pixels) {
-    SDL_RendererInfo info;
-    int limit = 4096;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
-        limit = std::min({limit, info.max_texture_width, info.max_texture_height});
-    maxTextureSide_ = std::clamp(pixels, 1, limit);
-}
-
-void SdlRenderer::setRasterCache(std::unique_ptr<RasterDiskCache> cache) {
-    finishBackgroundRasters();  // their jobs may store into the old one
-    rasterCache_ = std::move(cache);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -156,12 +83,9 @@ SdlRenderer::~SdlRenderer() {
     if (target_) SDL_FreeSurface(target_);
 }
 
-void SdlRenderer::warnOnce(const std::string& key, const std::string& message) {
-    if (!warned_.insert(key).second) return;
-    if (log_)
-        log_->error(message);
-    else
-        std::fprintf(stderr, "%s\n", message.c_str());
+bool SdlRenderer::canDrawText(std::string& why) {
+    why = ttfError_;
+    return ttfReady_;
 }
 
 void SdlRenderer::updateSize() {
@@ -173,107 +97,171 @@ void SdlRenderer::updateSize() {
     queue_->setSize(width_, height_);
 }
 
-TextureId SdlRenderer::addTexture(SDL_Texture* texture, int width, int height) {
+// ---- textures ------------------------------------------------------------
+
+void SdlRenderer::keep(TextureId id, SDL_Texture* texture, int width, int height, const PixelTraits& traits) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    if (!freeIds_.empty()) {
-        TextureId id = freeIds_.back();
-        freeIds_.pop_back();
-        slots_[id - 1] = Slot{};
-        slots_[id - 1].texture = texture;
-        slots_[id - 1].width = width;
-        slots_[id - 1].height = height;
-        return id;
-    }
-    Slot slot;
+    if (slots_.size() < id) slots_.resize(id);
+    Slot& slot = slots_[id - 1];
+    slot = Slot{};
     slot.texture = texture;
     slot.width = width;
     slot.height = height;
-    slots_.push_back(slot);
-    return TextureId(slots_.size());
+    slot.opaque = traits.opaque;
+    slot.uniform = traits.uniform;
+    const Uint32 first = traits.first;
+    slot.colour = {float((first >> 16) & 0xff) / 255, float((first >> 8) & 0xff) / 255, float(first & 0xff) / 255,
+                   float(first >> 24) / 255};
 }
 
-void SdlRenderer::dropTexture(TextureId id) {
+void SdlRenderer::releaseTexture(TextureId id) {
     if (id == 0 || id > slots_.size() || !slots_[id - 1].texture) return;
     if (queue_->uses(id)) queue_->flush();  // drawn earlier in this frame: drawn before it goes
     dropDerived(id);
     SDL_DestroyTexture(slots_[id - 1].texture);
     slots_[id - 1] = {};
-    freeIds_.push_back(id);
 }
 
-SDL_Texture* SdlRenderer::textureOf(TextureId id) const {
-    if (id == 0 || id > slots_.size()) return nullptr;
-    return slots_[id - 1].texture;
-}
-
-TextureRef SdlRenderer::textureFromSurface(SDL_Surface* surface, bool checkOpacity) {
-    if (!surface) return {};
+bool SdlRenderer::keepSurface(TextureId id, SDL_Surface* surface, bool checkPixels) {
+    if (!surface) return false;
     // In the target's own format the software renderer blends with its fast
     // blitters; any other format goes through the slow per-pixel one.
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(surface);
         surface = converted;
-        if (!surface) return {};
+        if (!surface) return false;
     }
     PixelTraits traits;
-    if (checkOpacity && SDL_LockSurface(surface) == 0) {
+    if (checkPixels && SDL_LockSurface(surface) == 0) {
         traits = pixelTraits(surface->pixels, surface->pitch, surface->w, surface->h);
         SDL_UnlockSurface(surface);
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);
-    if (!t) return {};
-    return addPicture(t, w, h, traits);
-}
-
-TextureRef SdlRenderer::addPicture(SDL_Texture* texture, int width, int height, const PixelTraits& traits) {
-    TextureId id = addTexture(texture, width, height);
-    Slot& slot = slots_[id - 1];
-    slot.opaque = traits.opaque;
-    slot.uniform = traits.uniform;
-    const Uint32 first = traits.first;
-    slot.colour = {float((first >> 16) & 0xff) / 255, float((first >> 8) & 0xff) / 255, float(first & 0xff) / 255,
-                   float(first >> 24) / 255};
-    return {id, width, height};
+    if (!t) return false;
+    keep(id, t, w, h, traits);
+    return true;
 }
 
 // A raster kept on disk, read without a pixel buffer of its own where the
 // renderer keeps texture pixels in memory (software: the texture is that
-// memory); other renderers get it through one upload. Empty when the cache
-// has none it can trust.
-TextureRef SdlRenderer::cachedPicture(uint64_t key, int width, int height) {
-    SDL_RendererInfo info{};
-    const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+// memory); other renderers get it through one upload.
+bool SdlRenderer::readCachedPicture(TextureId id, RasterDiskCache& cache, uint64_t key, int width, int height) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!t) return {};
+                                       software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) return false;
     bool ok = false;
     PixelTraits traits;
     void* pixels = nullptr;
     int pitch = 0;
-    if (software && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
-        ok = rasterCache_->load(key, width, height, pixels, size_t(pitch));
+    if (software_ && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+        ok = cache.load(key, width, height, pixels, size_t(pitch));
         if (ok) traits = pixelTraits(pixels, pitch, width, height);
         SDL_UnlockTexture(t);
-    } else if (!software) {
+    } else if (!software_) {
         std::unique_ptr<Uint32[]> buffer(new (std::nothrow) Uint32[size_t(width) * size_t(height)]);
-        ok = buffer && rasterCache_->load(key, width, height, buffer.get(), size_t(width) * 4) &&
+        ok = buffer && cache.load(key, width, height, buffer.get(), size_t(width) * 4) &&
              SDL_UpdateTexture(t, nullptr, buffer.get(), width * 4) == 0;
         if (ok) traits = pixelTraits(buffer.get(), width * 4, width, height);
     }
     if (!ok) {
         SDL_DestroyTexture(t);
-        return {};
+        return false;
     }
-    return addPicture(t, width, height, traits);
+    keep(id, t, width, height, traits);
+    return true;
+}
+
+// ---- pictures ------------------------------------------------------------
+
+bool SdlRenderer::rasterisePicture(TextureId id, const PictureJob& job, int& width, int& height, std::string& why) {
+    SDL_Surface* surface = RasterWorker::rasterise(job.path, job.svg, job.native, job.width, job.height, 2 * job.sideLimit, why);
+    if (!surface) return false;
+    if (job.cache && job.key && job.keepOnDisk && SDL_LockSurface(surface) == 0) {
+        job.cache->store(job.key, surface->w, surface->h, surface->pixels, size_t(surface->pitch));
+        SDL_UnlockSurface(surface);
+    }
+    if (!keepSurface(id, surface, true)) {
+        why = SDL_GetError();
+        return false;
+    }
+    width = slots_[id - 1].width;
+    height = slots_[id - 1].height;
+    return true;
+}
+
+void SdlRenderer::setBackgroundRasters(bool on) {
+    if (on && !rasterWorker_) rasterWorker_ = std::make_unique<RasterWorker>();
+    if (!on) {
+        rasterWorker_.reset();
+        rastering_.clear();
+    }
+}
+
+void SdlRenderer::startPicture(TextureId id, const PictureJob& job) {
+    if (!rasterWorker_) return;
+    rastering_[job.path] = id;
+    RasterWorker::Job work{job.path, job.svg, job.native, job.width, job.height, 2 * job.sideLimit, job.cache, job.key, job.keepOnDisk};
+    // The software renderer's texture is its pixels in memory: the thread
+    // writes them there. Others keep a streaming texture's pixels twice, so
+    // they take theirs from a surface (one upload when it is taken in).
+    if (software_) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, job.width, job.height);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            work.texture = t;
+            work.into = pixels;
+            work.intoPitch = pitch;
+        } else if (t) {
+            SDL_DestroyTexture(t);
+        }
+    }
+    rasterWorker_->add(std::move(work));
+}
+
+std::vector<FinishedRaster> SdlRenderer::finishedPictures(bool wait) {
+    std::vector<FinishedRaster> out;
+    if (!rasterWorker_) return out;
+    if (wait) rasterWorker_->waitIdle();
+    for (RasterWorker::Done& d : rasterWorker_->takeDone()) {
+        FinishedRaster& f = out.emplace_back();
+        f.path = d.job.path;
+        auto id = rastering_.find(d.job.path);
+        if (id == rastering_.end()) {  // not asked for here: nothing to keep it under
+            if (d.job.texture) SDL_DestroyTexture(d.job.texture);
+            if (d.surface) SDL_FreeSurface(d.surface);
+            out.pop_back();
+            continue;
+        }
+        f.id = id->second;
+        rastering_.erase(id);
+        f.why = d.why;
+        if (SDL_Texture* t = d.job.texture) {
+            // Its pixels are in: nothing to copy or scan here.
+            SDL_UnlockTexture(t);
+            if (d.made)
+                keep(f.id, t, d.job.width, d.job.height, d.traits);
+            else
+                SDL_DestroyTexture(t);
+            f.made = d.made;
+        } else {
+            f.made = d.surface && keepSurface(f.id, d.surface, true);
+            if (!f.made && d.surface) f.why = SDL_GetError();
+        }
+        if (f.made) {
+            f.width = slots_[f.id - 1].width;
+            f.height = slots_[f.id - 1].height;
+        }
+    }
+    return out;
 }
 
 // ---- frame ---------------------------------------------------------------
 
 void SdlRenderer::beginFrame() {
-    adoptBackgroundRasters();
     updateSize();
     clips_.clear();
     clipEmpty_ = false;
@@ -293,41 +281,11 @@ void SdlRenderer::endFrame() {
     queue_->flush();
     if (!target_) SDL_RenderPresent(renderer_);
     ++frame_;
-    if (frame_ % kEvictEvery == 0) evictUnused();
-}
-
-void SdlRenderer::evictUnused() {
-    texts_.evict(frame_, kTextKeepFrames, [&](TextureRef& ref) { dropTexture(ref.id); });
-    // Rasters of sizes no longer drawn.
-    for (auto& [file, entry] : pictures_)
-        entry.rasters.all().evict(frame_, kPictureKeepFrames, [&](PictureRasters::Raster& r) {
-            pictureBytes_ -= size_t(r.ref.width) * size_t(r.ref.height) * 4;
-            dropTexture(r.ref.id);
+    if (frame_ % kEvictEvery == 0)
+        derived_.evict(frame_, kTextKeepFrames, [&](Derived& d) {
+            derivedBytes_ -= size_t(d.width) * size_t(d.height) * 4;
+            SDL_DestroyTexture(d.texture);
         });
-    derived_.evict(frame_, kTextKeepFrames, [&](Derived& d) {
-        derivedBytes_ -= size_t(d.width) * size_t(d.height) * 4;
-        SDL_DestroyTexture(d.texture);
-    });
-}
-
-void SdlRenderer::keepWithinBudget() {
-    while (pictureBytes_ > pictureBudget_) {
-        PictureEntry* oldestEntry = nullptr;
-        uint64_t oldestKey = 0, oldestUse = 0;
-        for (auto& file : pictures_) {
-            PictureEntry& entry = file.second;  // a name of its own: clang 14 cannot capture a structured binding
-            entry.rasters.all().forEach([&](uint64_t key, const PictureRasters::Raster&, uint64_t lastUsed) {
-                if (lastUsed + 1 >= frame_) return;  // on screen now, or in the frame before
-                if (!oldestEntry || lastUsed < oldestUse) oldestEntry = &entry, oldestKey = key, oldestUse = lastUsed;
-            });
-        }
-        if (!oldestEntry) return;
-        oldestEntry->rasters.all().eraseIf([&](uint64_t key, const PictureRasters::Raster&, uint64_t) { return key == oldestKey; },
-                                           [&](PictureRasters::Raster& r) {
-                                               pictureBytes_ -= size_t(r.ref.width) * size_t(r.ref.height) * 4;
-                                               dropTexture(r.ref.id);
-                                           });
-    }
 }
 
 // ---- the frame's draws ---------------------------------------------------
@@ -530,9 +488,10 @@ void SdlRenderer::queueQuad(TextureId id, SDL_Texture* texture, int blend, const
     queue(cmd);
 }
 
-void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv, Color tint) {
-    if (clipEmpty_) return;
-    SDL_Texture* t = textureOf(id);
+void SdlRenderer::drawTexturedQuad(const TextureInfo& info, const Quad& q, const UvRect& uv, Color tint) {
+    if (clipEmpty_ || info.id > slots_.size()) return;
+    const TextureId id = info.id;
+    SDL_Texture* t = slots_[id - 1].texture;
     if (!t) return;
     SDL_Color c = toSdlColor(tint);
     if (c.a == 0) return;
@@ -542,6 +501,7 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
         p[i] = {q[i].x, float(height_) - q[i].y};
     }
     const Slot& s = slots_[id - 1];
+    const bool pixels = info.kind == TextureKind::Pixels;  // the caller's: drawn where its corners say
     if (s.uniform) {
         // A fill blends about twice as fast as a tinted copy on the software renderer.
         drawSolidQuad(q, {s.colour.r * tint.r, s.colour.g * tint.g, s.colour.b * tint.b, s.colour.a * tint.a});
@@ -572,7 +532,7 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
         // on whole pixels, the unscaled copy, when they are within a pixel of
         // the quad (centred on it); text stays crisp. Pixel textures go where
         // their corners say.
-        if (!s.pixels && rasterFits(src.w, dst.w) && rasterFits(src.h, dst.h)) {
+        if (!pixels && rasterFits(src.w, dst.w) && rasterFits(src.h, dst.h)) {
             dst.x = std::round(dst.x + (dst.w - float(src.w)) * 0.5f);
             dst.y = std::round(dst.y + (dst.h - float(src.h)) * 0.5f);
             dst.w = float(src.w);
@@ -580,7 +540,7 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
         }
         Command cmd{.kind = Command::Kind::Copy, .blend = blend, .colour = c, .texture = t, .id = id, .src = src, .dst = dst, .flip = flip};
         bool unscaled = float(src.w) == dst.w && float(src.h) == dst.h;
-        if (!unscaled && s.capped && software_) {
+        if (!unscaled && info.capped && software_) {
             // Larger than a raster may be: stretch what is on screen once, then copy that.
             const PixelRect at = toRect(dst);  // SDL's own whole pixels for the stretch
             if (const Derived* view = viewOf(id, src, at, flip)) {
@@ -592,13 +552,13 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
             }
         }
         // Stretched: by the scratch texture on the software renderer (stretchedCopy).
-        cmd.stretch = !unscaled && software_ && targets_ && !s.pixels && cmd.flip == SDL_FLIP_NONE;
+        cmd.stretch = !unscaled && software_ && targets_ && !pixels && cmd.flip == SDL_FLIP_NONE;
         if (!unscaled) ++scaledCopies_;
         // A steady tint or flip is applied once into a texture of its own:
         // SDL's modulating blits cost several times its plain ones, and a
         // flipped copy makes a flipped surface every time. (Not to pixel
         // textures: their pixels change.)
-        if (software_ && !s.pixels && (packed(c) != 0xffffffffu || cmd.flip != SDL_FLIP_NONE) && cmd.texture == t) {
+        if (software_ && !pixels && (packed(c) != 0xffffffffu || cmd.flip != SDL_FLIP_NONE) && cmd.texture == t) {
             if (SDL_Texture* baked = variant(id, c, cmd.flip)) {
                 if (cmd.flip & SDL_FLIP_HORIZONTAL) cmd.src.x = s.width - cmd.src.x - cmd.src.w;
                 if (cmd.flip & SDL_FLIP_VERTICAL) cmd.src.y = s.height - cmd.src.y - cmd.src.h;
@@ -617,10 +577,11 @@ void SdlRenderer::drawTexturedQuad(TextureId id, const Quad& q, const UvRect& uv
     queueQuad(id, t, blend, p, c, tc);
 }
 
-void SdlRenderer::drawTriangles(TextureId id, std::span<const RenderVertex> vertices, Color tint) {
+void SdlRenderer::drawTriangles(const TextureInfo* info, std::span<const RenderVertex> vertices, Color tint) {
     if (clipEmpty_) return;
     SDL_Texture* t = nullptr;
-    if (id != 0 && !(t = textureOf(id))) return;
+    const TextureId id = info ? info->id : 0;
+    if (id != 0 && !(id <= slots_.size() && (t = slots_[id - 1].texture))) return;
     SDL_Color c = toSdlColor(tint);
     size_t n = vertices.size() - vertices.size() % 3;
     if (c.a == 0 || n == 0) return;
@@ -681,240 +642,72 @@ void SdlRenderer::applyClip() {
     clipEmpty_ = !(r.width >= 1 && r.height >= 1);
 }
 
-// ---- pictures ------------------------------------------------------------
-
-TextureRef SdlRenderer::loadPicture(const Sprite& sprite, bool svg, Vec2 native, int width, int height, bool keepOnDisk, std::string& why) {
-    ++pictureLoads_;
-    const uint64_t key = rasterCache_ ? rasterCache_->fileKey(sprite.fullPath) : 0;
-    if (key)
-        if (TextureRef ref = cachedPicture(key, width, height)) return ref;
-    SDL_Surface* surface = RasterWorker::rasterise(sprite.fullPath, svg, native, width, height, 2 * maxTextureSide_, why);
-    return surface ? pictureFromSurface(surface, sprite.fullPath, keepOnDisk, why) : TextureRef{};
-}
-
-TextureRef SdlRenderer::pictureFromSurface(SDL_Surface* surface, const std::string& path, bool keepOnDisk, std::string& why) {
-    const uint64_t key = keepOnDisk && rasterCache_ ? rasterCache_->fileKey(path) : 0;
-    if (key && SDL_LockSurface(surface) == 0) {
-        rasterCache_->store(key, surface->w, surface->h, surface->pixels, size_t(surface->pitch));
-        SDL_UnlockSurface(surface);
-    }
-    TextureRef ref = textureFromSurface(surface, true);
-    if (!ref) why = SDL_GetError();
-    return ref;
-}
-
-void SdlRenderer::startBackgroundRaster(PictureEntry& entry, const Sprite& sprite, bool svg, Vec2 native, Vec2 scale, int width, int height,
-                                        bool keepOnDisk) {
-    entry.pending = true;
-    RasterWorker::Job job{sprite.fullPath, svg, native, width, height, 2 * maxTextureSide_, scale};
-    if (rasterCache_) {
-        job.key = rasterCache_->fileKey(sprite.fullPath);
-        job.cache = job.key ? rasterCache_.get() : nullptr;
-        job.keepOnDisk = keepOnDisk;
-    }
-    // The software renderer's texture is its pixels in memory: the thread
-    // writes them there. Others keep a streaming texture's pixels twice, so
-    // they take theirs from a surface (one upload when it is taken in).
-    if (software_) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
-            job.texture = t;
-            job.into = pixels;
-            job.intoPitch = pitch;
-        } else if (t) {
-            SDL_DestroyTexture(t);
-        }
-    }
-    rasterWorker_->add(std::move(job));
-}
-
-const TextureRef& SdlRenderer::keepRaster(PictureEntry& entry, TextureRef ref, Vec2 native, Vec2 scale) {
-    // Drawn larger than a raster may be: the software renderer stretches its
-    // on-screen part once (viewOf) rather than the whole of it every frame.
-    slots_[ref.id - 1].capped = std::max(double(native.x) * scale.x, double(native.y) * scale.y) > double(maxTextureSide_) + 1;
-    entry.made = true;
-    entry.madeFrame = frame_;
-    pictureBytes_ += size_t(ref.width) * size_t(ref.height) * 4;
-    const TextureRef& kept = entry.rasters.add(ref, scale, frame_);
-    keepWithinBudget();
-    return kept;
-}
-
-bool SdlRenderer::PictureEntry::Asked::has(int w, int h) const {
-    for (int i = 0; i < count; ++i)
-        if (sizes[size_t(i)] == std::pair(w, h)) return true;
-    return false;
-}
-
-TextureRef SdlRenderer::picture(const Sprite& sprite, Vec2 drawnSize) {
-    PictureEntry& entry = pictures_[sprite.fullPath];
-    if (entry.failed) return {};
-    const bool svg = endsWithNoCase(sprite.file.empty() ? sprite.fullPath : sprite.file, ".svg");
-    Vec2 native{float(sprite.width), float(sprite.height)};
-    if (!(native.x > 0 && native.y > 0)) native = {std::max(1.0f, std::abs(drawnSize.x)), std::max(1.0f, std::abs(drawnSize.y))};
-    const Vec2 scale = drawnScales(native, drawnSize);
-
-    int rw = 0, rh = 0;
-    rasterSize(native, scale, maxTextureSide_, rw, rh);
-    // Moving: lately it was drawn at a size the frame before had not (the studio's zoom).
-    if (entry.askedNow.frame != frame_) {
-        entry.askedBefore = entry.askedNow.frame + 1 == frame_ ? entry.askedNow : PictureEntry::Asked{};
-        entry.askedNow = PictureEntry::Asked{frame_};
-    }
-    if (entry.askedBefore.count > 0 && !entry.askedBefore.has(rw, rh)) {
-        entry.resized = true;
-        entry.resizedFrame = frame_;
-    }
-    if (entry.askedNow.count < int(entry.askedNow.sizes.size()) && !entry.askedNow.has(rw, rh))
-        entry.askedNow.sizes[size_t(entry.askedNow.count++)] = {rw, rh};
-    const bool moving = entry.resized && frame_ - entry.resizedFrame < kRasterSettleFrames;
-    // A raster of this size, within a pixel: drawn one texel per pixel.
-    if (const TextureRef* exact = entry.rasters.withinAPixel(rw, rh, frame_)) return *exact;
-    // While the size keeps changing from frame to frame, the nearest raster
-    // near enough on both axes, stretched. Two sizes in one frame are two
-    // drawings of the picture: each gets its raster at once.
-    // While it moves, the nearest raster serves for as long as it is near
-    // enough: the size it stops at gets its own, kept on disk.
-    const bool settling = entry.made && entry.madeFrame != frame_ && frame_ - entry.madeFrame < kRasterSettleFrames;
-    if (settling || moving)
-        if (const TextureRef* near = entry.rasters.nearestServing(scale, frame_)) return *near;
-
-    std::string why;
-    // A raster made while the size keeps changing (the studio's zoom) is one of
-    // a passing series: kept in memory, not written to the disk cache (a level
-    // wrote some 900 MB there). The sizes a picture holds are kept there.
-    const bool keepOnDisk = !settling && !moving;
-    if (rasterWorker_) {
-        // A large picture's first draw is from a quarter-size raster, read
-        // from the disk cache or made at once (and kept there: a later start
-        // reads a 16th of the bytes); a small one's is read or made at once, below.
-        if (entry.rasters.size() == 0 && rw * rh >= kPreviewPixels) {
-            const Vec2 quarter{scale.x / 4, scale.y / 4};
-            int pw = 0, ph = 0;
-            rasterSize(native, quarter, maxTextureSide_, pw, ph);
-            if (TextureRef preview = loadPicture(sprite, svg, native, pw, ph, true, why)) keepRaster(entry, preview, native, quarter);
-        }
-        // Any other size is read from the disk cache or made in the
-        // background while the nearest raster stands in: the drawing thread
-        // never waits on the disk for it.
-        if (entry.rasters.size() > 0) {
-            if (!entry.pending) startBackgroundRaster(entry, sprite, svg, native, scale, rw, rh, keepOnDisk);
-            if (const TextureRef* standIn = entry.rasters.nearest(scale, frame_)) return *standIn;
-        }
-    }
-    TextureRef ref = loadPicture(sprite, svg, native, rw, rh, keepOnDisk, why);
-    if (!ref) {
-        entry.failed = true;
-        warnOnce("picture:" + sprite.fullPath, "cannot draw picture " + (sprite.file.empty() ? sprite.fullPath : sprite.file) + ": " + why +
-                                                   " (a magenta placeholder is drawn)");
-        return {};
-    }
-    return keepRaster(entry, ref, native, scale);
-}
-
 // ---- text ----------------------------------------------------------------
 
 TTF_Font* SdlRenderer::font(const std::string& name, int px) {
     std::string key = name + "@" + std::to_string(px);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = nullptr;
-    if (plainFontName(name)) f = TTF_OpenFont((std::string(kFontFolder) + name + ".ttf").c_str(), px);
-    if (!f) {
-        if (name != "DejaVuSans") {
-            warnOnce("font:" + name, "font \"" + name + "\" is not in " + kFontFolder + "; drawing with DejaVuSans");
-            f = font("DejaVuSans", px);
-        } else {
-            warnOnce("font:DejaVuSans",
-                     std::string("cannot open ") + kFontFolder + "DejaVuSans.ttf: " + TTF_GetError() + "; text is not drawn");
-        }
-    }
+    TTF_Font* f = TTF_OpenFont((std::string(kFontFolder) + name + ".ttf").c_str(), px);
     fonts_[key] = f;
     return f;
 }
 
-TextureRef SdlRenderer::text(const TextStyle& style, std::string_view utf8) {
-    if (!ttfReady_ || utf8.empty()) return {};
-    int px = std::clamp(style.pixelSize, 1, kMaxFontPixels);
-    int wrap = std::max(0, style.wrapWidth);
-    std::string key = textCacheKey(style.font, px, wrap, style.align, utf8);
-    if (const TextureRef* known = texts_.find(key, frame_)) return *known;
-    TextureRef ref;
-    if (TTF_Font* f = font(style.font, px)) {
-        ++textRenders_;
-        int align = style.align == TextAlignX::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                    : style.align == TextAlignX::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                       : TTF_WRAPPED_ALIGN_LEFT;
-        TTF_SetFontWrappedAlign(f, align);
-        std::string s(utf8);
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrap));
-        if (surface && (surface->w > maxTextureSide_ || surface->h > maxTextureSide_)) {
-            warnOnce("text-size:" + s.substr(0, 40), "text \"" + s.substr(0, 40) + "\" is too big to draw (" + std::to_string(surface->w) +
-                                                         "x" + std::to_string(surface->h) + " pixels)");
-            SDL_FreeSurface(surface);
-            surface = nullptr;
-        }
-        ref = textureFromSurface(surface);
+bool SdlRenderer::hasFont(const std::string& name, std::string& why) {
+    if (font(name, 16)) return true;
+    why = std::string("cannot open ") + kFontFolder + name + ".ttf: " + TTF_GetError();
+    return false;
+}
+
+bool SdlRenderer::rasteriseText(TextureId id, const TextJob& job, int& width, int& height) {
+    TTF_Font* f = font(std::string(job.font), job.pixelSize);
+    if (!f) return false;
+    int align = job.align == TextAlignX::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                : job.align == TextAlignX::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                 : TTF_WRAPPED_ALIGN_LEFT;
+    TTF_SetFontWrappedAlign(f, align);
+    std::string s(job.utf8);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(job.wrapWidth));
+    if (!surface) return false;
+    width = surface->w;
+    height = surface->h;
+    if (width > job.maxSide || height > job.maxSide) {  // the front end says why
+        SDL_FreeSurface(surface);
+        return false;
     }
-    return texts_.insert(std::move(key), ref, frame_);
+    return keepSurface(id, surface, false);
 }
 
 // ---- textures of CPU pixels ----------------------------------------------
 
-namespace {
-
-bool usablePixels(const PixelView& p) {
-    return p.rgba && p.width > 0 && p.height > 0 && p.stride >= size_t(p.width) * 4 && p.stride <= size_t(INT32_MAX);
-}
-
-}  // namespace
-
-TextureRef SdlRenderer::createTexture(const PixelView& pixels, TextureFilter filter, std::string* error) {
-    if (!usablePixels(pixels)) {
-        if (error) *error = "no pixels";
-        return {};
-    }
+bool SdlRenderer::makeTexture(TextureId id, const PixelView& pixels, TextureFilter filter, std::string* error) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
     if (!t) {
         if (error) *error = SDL_GetError();
-        return {};
+        return false;
     }
     SDL_SetTextureScaleMode(t, filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     if (SDL_UpdateTexture(t, nullptr, pixels.rgba, int(pixels.stride)) != 0) {
         if (error) *error = SDL_GetError();
         SDL_DestroyTexture(t);
-        return {};
+        return false;
     }
-    TextureId id = addTexture(t, pixels.width, pixels.height);
-    slots_[id - 1].pixels = true;
-    return {id, pixels.width, pixels.height};
+    keep(id, t, pixels.width, pixels.height, {});
+    return true;
 }
 
 bool SdlRenderer::updateTexture(TextureId id, int x, int y, const PixelView& pixels, std::string* error) {
-    SDL_Texture* t = textureOf(id);
-    if (!t || !slots_[id - 1].pixels) {
-        if (error) *error = "texture " + std::to_string(id) + " is not a pixel texture";
-        return false;
-    }
-    const Slot& s = slots_[id - 1];
-    if (!usablePixels(pixels) || x < 0 || y < 0 || pixels.width > s.width - x || pixels.height > s.height - y) {
-        if (error) *error = "the area does not fit the texture";
+    if (id == 0 || id > slots_.size() || !slots_[id - 1].texture) {
+        if (error) *error = "texture " + std::to_string(id) + " is not made";
         return false;
     }
     if (queue_->uses(id)) queue_->flush();  // drawn earlier in this frame: with the pixels it had then
     SDL_Rect r{x, y, pixels.width, pixels.height};
-    if (SDL_UpdateTexture(t, &r, pixels.rgba, int(pixels.stride)) != 0) {
+    if (SDL_UpdateTexture(slots_[id - 1].texture, &r, pixels.rgba, int(pixels.stride)) != 0) {
         if (error) *error = SDL_GetError();
         return false;
     }
     return true;
-}
-
-void SdlRenderer::releaseTexture(TextureId id) {
-    // Pictures and text are the caches' own.
-    if (id != 0 && id <= slots_.size() && slots_[id - 1].pixels) dropTexture(id);
 }
 
 // ---- pixels --------------------------------------------------------------
@@ -940,18 +733,11 @@ bool SdlRenderer::readPixels(image::PngImage& out, std::string* error) {
     return true;
 }
 
-SdlRenderer::Stats SdlRenderer::stats() const {
-    Stats s;
-    for (auto& [file, entry] : pictures_) s.pictures += entry.rasters.size();
-    s.texts = texts_.size();
-    s.pictureLoads = pictureLoads_;
-    s.pictureBytes = pictureBytes_;
-    s.textRenders = textRenders_;
+void SdlRenderer::countDraws(RenderStats& s) const {
     s.drawsHidden = queue_->drawsHidden();
     s.scaledCopies = scaledCopies_;
     s.tintsMade = tintsMade_;
     s.viewsMade = viewsMade_;
-    return s;
 }
 
 }  // namespace engine

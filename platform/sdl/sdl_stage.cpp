@@ -128,9 +128,8 @@ std::unique_ptr<SdlStage> SdlStage::create(Engine& engine, const DisplayOptions&
 
     if (!o.window) {
         std::string why;
-        auto r = SdlRenderer::createOffscreen(o.width, o.height, &engine.log(), &why);
+        auto r = SdlRenderer::createOffscreen(o.width, o.height, &why);
         if (!r) return fail(why);
-        if (!o.rasterCacheFolder.empty()) r->setRasterCache(std::make_unique<RasterDiskCache>(o.rasterCacheFolder));
         std::unique_ptr<SdlStage> stage(new SdlStage(engine, std::move(r), nullptr, o));
         engine.services().screen = std::make_unique<OffscreenScreen>(o.width, o.height, engine.log());
         return stage;
@@ -172,9 +171,7 @@ std::unique_ptr<SdlStage> SdlStage::create(Engine& engine, const DisplayOptions&
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(why);
     }
-    auto backend = std::make_unique<SdlRenderer>(renderer, nullptr, &engine.log());
-    if (!o.rasterCacheFolder.empty()) backend->setRasterCache(std::make_unique<RasterDiskCache>(o.rasterCacheFolder));
-    std::unique_ptr<SdlStage> stage(new SdlStage(engine, std::move(backend), window, o));
+    std::unique_ptr<SdlStage> stage(new SdlStage(engine, std::make_unique<SdlRenderer>(renderer, nullptr), window, o));
     engine.services().screen = std::make_unique<WindowScreen>(stage->windowState_);
     if (o.sound) engine.setAudioDevice(SdlAudioDevice::open(engine.log()));
 
@@ -194,11 +191,12 @@ bool machineHasGpu() {
     return false;
 }
 
-SdlStage::SdlStage(Engine& engine, std::unique_ptr<SdlRenderer> renderer, SDL_Window* window, const DisplayOptions& options)
-    : engine_(engine), renderer_(std::move(renderer)), window_(window), windowState_(std::make_shared<WindowState>()),
-      drawer_(std::make_unique<SceneDrawer>(*renderer_)), options_(options) {
+SdlStage::SdlStage(Engine& engine, std::unique_ptr<SdlRenderer> driver, SDL_Window* window, const DisplayOptions& options)
+    : engine_(engine), sdl_(driver.get()), renderer_(std::make_unique<RenderFrontEnd>(std::move(driver), &engine.log())), window_(window),
+      windowState_(std::make_shared<WindowState>()), drawer_(std::make_unique<SceneDrawer>(*renderer_)), options_(options) {
+    if (!options.rasterCacheFolder.empty()) renderer_->setRasterCache(std::make_unique<RasterDiskCache>(options.rasterCacheFolder));
     windowState_->window = window;
-    windowState_->renderer = renderer_->sdlRenderer();
+    windowState_->renderer = sdl_->sdlRenderer();
     windowState_->log = &engine.log();
     windowState_->last.width = renderer_->width();
     windowState_->last.height = renderer_->height();
@@ -234,7 +232,7 @@ void SdlStage::updateSizes() {
     if (!window_) return;
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &pw, &ph);
+    SDL_GetRendererOutputSize(sdl_->sdlRenderer(), &pw, &ph);
     events_.setSizes({float(ww), float(wh)}, {float(pw), float(ph)});
 }
 

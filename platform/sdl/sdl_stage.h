@@ -53,7 +53,7 @@ public:
     // Asks for an F12-style screenshot of the next frame, into the screenshot folder.
     void requestScreenshot() { screenshotWanted_ = true; }
 
-    SdlRenderer& renderer() { return *renderer_; }
+    RenderFrontEnd& renderer() { return *renderer_; }
     SceneDrawer& drawer() { return *drawer_; }
     bool hasWindow() const { return window_ != nullptr; }
 
@@ -64,12 +64,13 @@ public:
     struct WindowState;
 
 private:
-    SdlStage(Engine& engine, std::unique_ptr<SdlRenderer> renderer, SDL_Window* window, const DisplayOptions& options);
+    SdlStage(Engine& engine, std::unique_ptr<SdlRenderer> driver, SDL_Window* window, const DisplayOptions& options);
     void updateSizes();
     void writeRequestedScreenshot();
 
     Engine& engine_;
-    std::unique_ptr<SdlRenderer> renderer_;
+    SdlRenderer* sdl_;  // the driver under renderer_
+    std::unique_ptr<RenderFrontEnd> renderer_;
     SDL_Window* window_ = nullptr;
     std::shared_ptr<WindowState> windowState_;  // shared with the Screen, which may outlive us
     std::unique_ptr<SceneDrawer> drawer_;       // holds renderer textures: goes first

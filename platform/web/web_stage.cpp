@@ -8,6 +8,7 @@
 #include "platform/render/screenshot.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_js.h"
+#include "platform/web/web_renderer.h"
 
 namespace engine {
 
@@ -102,7 +103,8 @@ void WebEventTranslator::translate(const float* r, InputQueue& queue) {
 }
 
 WebStage::WebStage(Engine& engine)
-    : engine_(engine), renderer_(std::make_unique<WebRenderer>(&engine.log())), drawer_(std::make_unique<SceneDrawer>(*renderer_)) {
+    : engine_(engine), renderer_(std::make_unique<RenderFrontEnd>(std::make_unique<WebRenderer>(), &engine.log())),
+      drawer_(std::make_unique<SceneDrawer>(*renderer_)) {
     engine.services().screen = std::make_unique<PageScreen>(engine.log());
     engine.setAudioDevice(std::make_unique<WebAudioDevice>());
     gLive = this;

@@ -6,8 +6,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/finger_numbers.h"
+#include "platform/render/render_front_end.h"
 #include "platform/render/scene_drawer.h"
-#include "platform/web/web_renderer.h"
 
 namespace engine {
 
@@ -40,12 +40,12 @@ public:
     // Draws the scene as it is now and writes it as a PNG (in the page's memory file system).
     bool screenshot(Engine& engine, const std::string& file, std::string& why);
 
-    WebRenderer& renderer() { return *renderer_; }
+    RenderFrontEnd& renderer() { return *renderer_; }
     static WebStage* of(const Engine& engine);
 
 private:
     Engine& engine_;
-    std::unique_ptr<WebRenderer> renderer_;
+    std::unique_ptr<RenderFrontEnd> renderer_;
     std::unique_ptr<SceneDrawer> drawer_;  // holds renderer textures: goes first
     WebEventTranslator events_;
 };

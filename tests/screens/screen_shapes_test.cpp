@@ -298,7 +298,7 @@ std::optional<Rect> insideFrame(const GameObject& o) {
 // Every label on screen, measured with the fonts the game draws with: its
 // letters fit its own rectangle, and the picture it sits on (a pill, a card)
 // when its parent has one.
-void expectTextFits(ShapedGame& game, engine::SdlRenderer& fonts, const std::string& where) {
+void expectTextFits(ShapedGame& game, engine::RenderBackend& fonts, const std::string& where) {
     std::function<void(GameObject&)> visit = [&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         auto* text = o.getComponent<engine::Text>();
@@ -356,7 +356,7 @@ void expectTextFits(ShapedGame& game, engine::SdlRenderer& fonts, const std::str
 TEST_P(ScreenShapes, KeyScreensKeepEveryLabelInItsBox) {
     engine::Log log;
     std::string why;
-    auto fonts = engine::SdlRenderer::createOffscreen(16, 16, &log, &why);
+    auto fonts = engine::createOffscreenRenderer(16, 16, &log, &why);
     ASSERT_NE(fonts, nullptr) << why;
     for (const ScreenCase& c : keyScreens()) {
         ShapedGame game(GetParam());

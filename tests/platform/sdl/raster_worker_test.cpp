@@ -30,7 +30,7 @@ TEST(RasterWorker, ServesTheDiskCachesRasterAndKeepsOnlyWhatItIsAskedTo) {
     ASSERT_TRUE(cache.store(key, 8, 4, blue.data(), 8 * 4));
 
     auto job = [&](int width, int height, bool keep) {
-        RasterWorker::Job j{picture.string(), true, {8, 4}, width, height, 4096, {1, 1}, &cache, key};
+        RasterWorker::Job j{picture.string(), true, {8, 4}, width, height, 4096, &cache, key};
         j.keepOnDisk = keep;
         return j;
     };

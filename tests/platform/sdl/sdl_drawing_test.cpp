@@ -322,7 +322,7 @@ TEST_F(SdlDrawing, BackgroundRastersStandInUntilTheSizeIsMade) {
               "fill=\"#ff0000\"/></svg>");
     load({canvas("Canvas", {box("Big", 0, 0, 800, 480, {image("#ffffff", {{"sprite", "sprites/big.svg"}})}),
                             box("Dot", 0, 0, 20, 20, {image("#ffffff", {{"sprite", "sprites/dot.svg"}})})})});
-    engine::SdlRenderer& r = stage->renderer();
+    engine::RenderFrontEnd& r = stage->renderer();
     r.setBackgroundRasters(true);
     const engine::Sprite& dot = *object("Canvas/Dot").getComponent<Image>()->sprite;
     const engine::Sprite& big = *object("Canvas/Big").getComponent<Image>()->sprite;
@@ -349,7 +349,7 @@ TEST_F(SdlDrawing, BackgroundRastersReadTheDiskCacheOffTheDrawingThread) {
         "sprites/dot.svg",
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>");
     load({canvas("Canvas", {box("Dot", 0, 0, 20, 20, {image("#ffffff", {{"sprite", "sprites/dot.svg"}})})})});
-    engine::SdlRenderer& r = stage->renderer();
+    engine::RenderFrontEnd& r = stage->renderer();
     r.setRasterCache(std::make_unique<engine::RasterDiskCache>((dir / "rasters").string()));
     r.setBackgroundRasters(true);
     engine::RasterDiskCache& cache = *r.rasterCache();
@@ -574,7 +574,7 @@ TEST_F(SdlDrawing, AStretchedPictureOverTheEdgeLandsWhereItShould) {
 // 64 x 64 target, each of its pixels 16 x 16 on the screen.
 TEST(SdlPixelTextures, RowZeroIsTheTopAndUpdatesLandWhereTheySay) {
     engine::Log log;
-    auto renderer = engine::SdlRenderer::createOffscreen(64, 64, &log);
+    auto renderer = engine::createOffscreenRenderer(64, 64, &log);
     ASSERT_TRUE(renderer);
     std::vector<uint8_t> rgba(4 * 4 * 4, 0);
     for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = 255, rgba[i + 3] = 255;  // red
@@ -617,7 +617,7 @@ TEST(SdlPixelTextures, RowZeroIsTheTopAndUpdatesLandWhereTheySay) {
 // of it shows its old pixels in the first and its new ones in the second.
 TEST(SdlPixelTextures, AChangeAfterADrawLeavesThatDrawAsItWas) {
     engine::Log log;
-    auto renderer = engine::SdlRenderer::createOffscreen(64, 32, &log);
+    auto renderer = engine::createOffscreenRenderer(64, 32, &log);
     ASSERT_TRUE(renderer);
     const uint8_t red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255};
     engine::TextureRef t = renderer->createTexture({red, 1, 1, 4}, engine::TextureFilter::Nearest);
