@@ -140,6 +140,10 @@ test('the start-up screen draws the ad question, and a tap answers it', async ()
   assert.ok(s.width * s.height <= 2.1e6, 'and at about 2 megapixels');
   assert.ok(s.litShare > 0.95, `the studio behind the question covers the screen (lit ${s.litShare})`);
   assert.ok(s.colours > 40, `pictures, not a flat fill (${s.colours} colours)`);
+  // The question waits for a tap: its still frames are not drawn again.
+  const kept = await page.evaluate(() => Module.studio.figures.keptFrames || 0);
+  await page.waitForTimeout(500);
+  assert.ok((await page.evaluate(() => Module.studio.figures.keptFrames || 0)) > kept + 10, 'the still screen is kept, not redrawn');
   const yes = await pointOf('Canvas/TermsPanel/Card/Yes');
   const card = await pointOf('Canvas/TermsPanel/Card');
   const [r, g, b] = await pixelAt({ x: yes.x - 32, y: yes.y });  // beside its label
