@@ -3,7 +3,10 @@
 their target: the autoplayed free-mode level (door to success, about 106 s of
 game time), with a new save folder (the store is made) and with one that is
 already there, and the first 60 s of a level without a player (the customer
-walks in and talks). Median of --runs runs each.
+walks in and talks). Median of --runs runs each. Then, from a few more runs
+with a small preloaded library (wait_shim.c, needs a C compiler), where the
+main thread's wall time went: on the core, waiting for the core (the machine
+is busy), or blocked (syncs, locks, the disk).
 
   bench/headless_bench.py build/tattoo-studio [--core 0] [--runs 11]
 """
@@ -16,6 +19,7 @@ import sys
 import tempfile
 import time
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 TARGET_X = 4000
 AIM_X = 5000
 
@@ -24,11 +28,11 @@ LEVEL = ["--autoplay", "--seconds", "600"]
 WALK_IN = ["--seconds", "60"]
 
 
-def one_run(exe, core, save, what=LEVEL):
+def one_run(exe, core, save, what=LEVEL, env=None):
     args = ["taskset", "-c", str(core), exe, "--headless", "--scene", "GamePlay", "--state", "LevelMode=FreeMode", "--save-dir", save] + what
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     t0 = time.perf_counter()
-    out = subprocess.run(args, stdout=subprocess.PIPE, check=True).stdout.decode()
+    out = subprocess.run(args, stdout=subprocess.PIPE, check=True, env=env).stdout.decode()
     wall = time.perf_counter() - t0
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     if what is WALK_IN:
@@ -39,6 +43,26 @@ def one_run(exe, core, save, what=LEVEL):
     return wall, after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime, game_seconds
 
 
+def wait_breakdown(exe, core, shim, existing, what, runs):
+    """Median ms of the main thread's wall, on-core, waiting-for-a-core and blocked time."""
+    rows = []
+    with tempfile.TemporaryDirectory() as keep:
+        note = os.path.join(keep, "wait")
+        env = dict(os.environ, LD_PRELOAD=shim, TATTOO_WAIT_FILE=note)
+        if existing:
+            one_run(exe, core, keep, what)
+        for _ in range(runs):
+            if existing:
+                one_run(exe, core, keep, what, env)
+            else:
+                with tempfile.TemporaryDirectory() as fresh:
+                    one_run(exe, core, fresh, what, env)
+            if os.path.exists(note):
+                words = open(note).read().split()
+                rows.append([float(v) for v in words[1::2]])
+    return [statistics.median(column) for column in zip(*rows)] if rows else None
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("exe")
@@ -46,7 +70,8 @@ def main():
     ap.add_argument("--runs", type=int, default=11)
     o = ap.parse_args()
     print("load average %.1f %.1f %.1f on %d cores" % (*os.getloadavg(), os.cpu_count()))
-    for name, what, existing in (("level", LEVEL, False), ("level", LEVEL, True), ("60 s walk-in", WALK_IN, True)):
+    cases = (("level", LEVEL, False), ("level", LEVEL, True), ("60 s walk-in", WALK_IN, True))
+    for name, what, existing in cases:
         walls, cpus, game = [], [], 0
         with tempfile.TemporaryDirectory() as keep:
             if existing:
@@ -64,6 +89,14 @@ def main():
         print(f"headless {name}, {'existing' if existing else 'new'} save folder, taskset -c {o.core}: {game:.1f} s of game time "
               f"in {w * 1000:.1f} ms (min {min(walls) * 1000:.1f}) = {x:.0f}x real time, CPU {c * 1000:.1f} ms = {game / c:.0f}x per core "
               f"(target >= {TARGET_X}x: {'meets' if x >= TARGET_X else 'misses'}; aim {AIM_X}x)")
+    with tempfile.TemporaryDirectory() as tmp:
+        shim = os.path.join(tmp, "wait_shim.so")
+        if subprocess.run(["cc", "-O2", "-shared", "-fPIC", "-o", shim, os.path.join(HERE, "wait_shim.c")]).returncode == 0:
+            for name, what, existing in cases:
+                w = wait_breakdown(o.exe, o.core, shim, existing, what, max(3, o.runs // 2))
+                if w:
+                    print(f"headless {name}, {'existing' if existing else 'new'} save folder, main thread: wall {w[0]:.1f} ms = "
+                          f"{w[1]:.1f} on the core + {w[2]:.1f} waiting for it + {w[3]:.1f} blocked (syncs, locks, disk)")
     if os.environ.get("LD_DEBUG") is None:
         libs = subprocess.run(["ldd", o.exe], stdout=subprocess.PIPE).stdout.decode().count("=>")
         print(f"shared libraries the executable loads at start: {libs}")
