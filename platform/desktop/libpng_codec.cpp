@@ -35,9 +35,16 @@ void onPngError(png_structp png, png_const_charp message) {
 void onPngWarning(png_structp, png_const_charp) {}
 
 bool allOpaque(const std::uint8_t* rgba, std::size_t pixels) {
-    std::uint8_t all = 255;
-    for (std::size_t i = 0; i < pixels; ++i) all &= rgba[i * 4 + 3];
-    return all == 255;
+    // Whole pixels ANDed together (the compiler does several at a time): the alpha byte stays 255 only if every one is.
+    const std::uint8_t alphaBytes[4] = {0, 0, 0, 255};
+    std::uint32_t alpha = 0, all = ~std::uint32_t(0);
+    std::memcpy(&alpha, alphaBytes, 4);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, rgba + i * 4, 4);
+        all &= pixel;
+    }
+    return (all & alpha) == alpha;
 }
 
 }  // namespace
@@ -56,16 +63,16 @@ bool LibpngCodec::doEncode(int width, int height, const std::uint8_t* rgba, std:
     }
     WriteTarget target{&out};
     out.reserve(std::size_t(width) * std::size_t(height));
+    // An opaque picture (a kept tattoo, a screenshot) goes without its alpha:
+    // a quarter less to compress, and a smaller file that reads back the same.
+    std::vector<std::uint8_t> rgbRow(allOpaque(rgba, std::size_t(width) * std::size_t(height)) ? std::size_t(width) * 3 : 0);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         out.clear();
         return fail(error, "libpng: " + (why.empty() ? std::string("cannot encode") : why));
     }
     png_set_write_fn(png, &target, appendBytes, noFlush);
-    // An opaque picture (a kept tattoo, a screenshot) goes without its alpha:
-    // a quarter less to compress, and a smaller file that reads back the same.
-    const bool opaque = allOpaque(rgba, std::size_t(width) * std::size_t(height));
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, rgbRow.empty() ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // The game's pictures are flat skin and ink: unfiltered rows at zlib's
     // fastest level come out no larger than libpng's defaults and encode about
@@ -73,8 +80,20 @@ bool LibpngCodec::doEncode(int width, int height, const std::uint8_t* rgba, std:
     png_set_compression_level(png, 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
-    if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);  // the rows keep their fourth byte; libpng leaves it out
-    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(rgba + std::size_t(y) * std::size_t(width) * 4));
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rgba + std::size_t(y) * std::size_t(width) * 4;
+        if (!rgbRow.empty()) {
+            // Packed here: libpng's own filler stripping costs several times as much.
+            std::uint8_t* rgb = rgbRow.data();
+            for (int x = 0; x < width; ++x, row += 4, rgb += 3) {
+                rgb[0] = row[0];
+                rgb[1] = row[1];
+                rgb[2] = row[2];
+            }
+            row = rgbRow.data();
+        }
+        png_write_row(png, const_cast<png_bytep>(row));
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
