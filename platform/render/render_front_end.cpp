@@ -149,14 +149,28 @@ void RenderFrontEnd::evictUnused() {
         });
 }
 
-void RenderFrontEnd::keepWithinBudget() {
-    while (pictureBytes_ > pictureBudget_) {
+const RenderFrontEnd::PictureEntry::Asked& RenderFrontEnd::askedInFrameBefore(const PictureEntry& entry) const {
+    static const PictureEntry::Asked none;
+    if (entry.askedNow.frame + 1 == frame_) return entry.askedNow;
+    return entry.askedNow.frame == frame_ ? entry.askedBefore : none;
+}
+
+void RenderFrontEnd::keepWithinBudget(const PictureEntry* renewed, size_t incoming) {
+    while (pictureBytes_ + incoming > pictureBudget_) {
         PictureEntry* oldestEntry = nullptr;
         uint64_t oldestKey = 0, oldestUse = 0;
         for (auto& file : pictures_) {
             PictureEntry& entry = file.second;  // a name of its own: clang 14 cannot capture a structured binding
+            // A renewed picture drawn at one size in the frame before was drawn
+            // from a stand-in the new raster replaces, which may go at once:
+            // the zoom-out's storefront held its 18 MB raster of the walk-in
+            // beside the new one, the level's peak. (Drawn at two sizes, each
+            // raster serves a drawing: letting one go would have the other's
+            // renewal make it again.)
+            const bool replaced = &entry == renewed && askedInFrameBefore(entry).count <= 1;
+            const uint64_t shown = replaced ? frame_ : frame_ - std::min<uint64_t>(frame_, 1);
             entry.rasters.all().forEach([&](uint64_t key, const PictureRasters::Raster&, uint64_t lastUsed) {
-                if (lastUsed + 1 >= frame_) return;  // on screen now, or in the frame before
+                if (lastUsed >= shown) return;  // on screen now, or in the frame before
                 if (!oldestEntry || lastUsed < oldestUse) oldestEntry = &entry, oldestKey = key, oldestUse = lastUsed;
             });
         }
@@ -205,7 +219,7 @@ const TextureRef& RenderFrontEnd::keepRaster(PictureEntry& entry, TextureRef ref
     entry.madeFrame = frame_;
     pictureBytes_ += size_t(ref.width) * size_t(ref.height) * 4;
     const TextureRef& kept = entry.rasters.add(ref, scale, frame_);
-    keepWithinBudget();
+    keepWithinBudget(&entry);
     return kept;
 }
 
@@ -290,6 +304,7 @@ TextureRef RenderFrontEnd::picture(const Sprite& sprite, Vec2 drawnSize) {
             if (const TextureRef* standIn = entry.rasters.nearest(scale, frame_)) return *standIn;
         }
     }
+    keepWithinBudget(&entry, size_t(rw) * size_t(rh) * 4);  // room first: the new raster may be made beside its surface
     TextureRef ref = loadPicture(job, why);
     if (!ref) {
         entry.failed = true;

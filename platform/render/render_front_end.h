@@ -113,7 +113,13 @@ private:
     const std::string& fontFor(const std::string& name);
     void warnOnce(const std::string& key, const std::string& message);
     void evictUnused();
-    void keepWithinBudget();
+    // Lets the least recently drawn rasters go while past the budget (with
+    // `incoming` bytes more to come); those drawn in this frame or the one
+    // before stay, except the older rasters of `renewed`, which is getting one
+    // for the size it is drawn at.
+    void keepWithinBudget(const PictureEntry* renewed = nullptr, size_t incoming = 0);
+    // The sizes a picture was drawn at in the frame before this one.
+    const PictureEntry::Asked& askedInFrameBefore(const PictureEntry& entry) const;
 
     std::unique_ptr<RenderDriver> driver_;
     Log* log_ = nullptr;

@@ -4,10 +4,48 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "platform/render/raster_cache.h"
 #include "platform/sdl/sdl_pictures.h"
 
 namespace engine {
+
+namespace {
+
+// The SVG loader's surface (red in the low byte) made the renderer's ARGB8888
+// where it lies: red and blue trade places in each pixel, and the pixels pass
+// to a surface of that format, which frees them as the loader's would have.
+// A copy doubled the memory of a raster for a moment (the storefront's is
+// 11-18 MB, made as the level ends). Empty when it cannot be done in place.
+SDL_Surface* argbInPlace(SDL_Surface* surface) {
+#ifdef SDL_SIMD_ALIGNED
+    if (surface->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(surface) || (surface->flags & SDL_PREALLOC) != 0)
+        return nullptr;
+    SDL_Surface* argb =
+        SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32, surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!argb) return nullptr;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * size_t(surface->pitch));
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 p = row[x];
+            row[x] = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+        }
+    }
+    argb->flags = (argb->flags & ~Uint32(SDL_PREALLOC)) | (surface->flags & SDL_SIMD_ALIGNED);
+    surface->flags |= SDL_PREALLOC;
+    SDL_FreeSurface(surface);
+    return argb;
+#else
+    (void)surface;
+    return nullptr;
+#endif
+}
+
+}  // namespace
 
 PixelTraits pixelTraits(const void* pixels, int pitch, int width, int height) {
     PixelTraits t;
@@ -30,6 +68,18 @@ PixelTraits pixelTraits(const void* pixels, int pitch, int width, int height) {
     return t;
 }
 
+void releasePages(void* bytes, size_t size) {
+#if defined(__linux__)
+    // Linux reads a private anonymous page given back with MADV_DONTNEED as zeros.
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (uintptr_t(bytes) + page - 1) & ~(page - 1), to = (uintptr_t(bytes) + size) & ~(page - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#else
+    (void)bytes;
+    (void)size;
+#endif
+}
+
 SDL_Surface* RasterWorker::rasterise(const std::string& path, bool svg, Vec2 native, int width, int height, int maxSide, std::string& why) {
     // SDL_image keeps an SVG's shape: rasterise it at the larger scale, so the
     // stretch below only ever shrinks.
@@ -39,8 +89,11 @@ SDL_Surface* RasterWorker::rasterise(const std::string& path, bool svg, Vec2 nat
     SDL_Surface* surface = decodePictureFile(path, svg, rw, rh, why);
     if (!surface) return nullptr;
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
+        SDL_Surface* converted = argbInPlace(surface);
+        if (!converted) {
+            converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(surface);
+        }
         surface = converted;
         if (!surface) {
             why = SDL_GetError();
@@ -104,9 +157,19 @@ void RasterWorker::run(Done& d) {
         if (!d.made) {
             if (SDL_Surface* made = rasterise(job.path, job.svg, job.native, job.width, job.height, job.maxSide, d.why)) {
                 if (SDL_LockSurface(made) == 0) {
-                    for (int y = 0; y < job.height; ++y)
+                    // The surface's pages go back as their rows are copied: the
+                    // storefront's 11 MB are not held twice.
+                    auto* from = static_cast<uint8_t*>(made->pixels);
+                    size_t released = 0;
+                    for (int y = 0; y < job.height; ++y) {
                         std::memcpy(static_cast<uint8_t*>(job.into) + size_t(y) * size_t(job.intoPitch),
-                                    static_cast<const uint8_t*>(made->pixels) + size_t(y) * size_t(made->pitch), size_t(job.width) * 4);
+                                    from + size_t(y) * size_t(made->pitch), size_t(job.width) * 4);
+                        if (y % 64 == 63) {
+                            const size_t copied = size_t(y + 1) * size_t(made->pitch);
+                            releasePages(from + released, copied - released);
+                            released = copied;
+                        }
+                    }
                     SDL_UnlockSurface(made);
                     d.made = true;
                 } else {

@@ -23,6 +23,13 @@ struct PixelTraits {
 // Of width x height ARGB8888 pixels, `pitch` bytes from one row to the next.
 PixelTraits pixelTraits(const void* pixels, int pitch, int width, int height);
 
+// Gives the whole memory pages within [bytes, bytes + size) back to the system
+// (they read as zeros afterwards and count again once written): for pixels
+// that are zero, or that are about to be overwritten or freed. A texture made
+// for a raster the thread has yet to write, or a surface being copied into its
+// texture, then holds no memory twice.
+void releasePages(void* bytes, size_t size);
+
 // Rasterises pictures on a thread of its own, or reads them from the disk
 // cache there, so a window's frame does not wait for a large SVG (the
 // studio's storefront takes 300-400 ms at 2560x1440) nor for the disk: the

@@ -212,6 +212,9 @@ void SdlRenderer::startPicture(TextureId id, const PictureJob& job) {
         void* pixels = nullptr;
         int pitch = 0;
         if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            // Zeros until the thread writes them: holding no memory till then
+            // (the zoom-out asks for several large sizes in one frame).
+            releasePages(pixels, size_t(pitch) * size_t(job.height));
             work.texture = t;
             work.into = pixels;
             work.intoPitch = pitch;

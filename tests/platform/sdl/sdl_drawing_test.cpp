@@ -417,6 +417,46 @@ TEST_F(SdlDrawing, PictureRastersStayWithinTheirByteBudget) {
     EXPECT_PRED2(near, at(50, 50), kGreen);
 }
 
+// A picture drawn at a new size (the zoom-out's storefront) has its old raster
+// let go before the new one is made when both would not fit the budget, though
+// the old one was on screen in the frame before.
+TEST_F(SdlDrawing, ANewRasterTakesItsStandInsPlaceWhenPastTheBudget) {
+    writeText("sprites/a.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\" "
+              "fill=\"#00ff00\"/></svg>");
+    load({canvas("Canvas", {box("A", 0, 0, 100, 100, {image("#ffffff", {{"sprite", "sprites/a.svg"}})})})});
+    for (uint64_t f = 0; f <= engine::kRasterSettleFrames; ++f) render();
+    const size_t large = 100 * 100 * 4, small = 50 * 50 * 4;
+    ASSERT_EQ(stage->renderer().stats().pictureBytes, large);
+    stage->renderer().setPictureBudget(large + small - 1);
+    object("Canvas/A").rect->sizeDelta = {50, 50};
+    render();
+    EXPECT_EQ(stage->renderer().stats().pictureBytes, small);
+    EXPECT_EQ(stage->renderer().stats().pictures, 1u);
+    EXPECT_PRED2(near, at(25, 25), kGreen);
+    EXPECT_PRED2(near, at(75, 75), kBlack);
+
+    // Drawn at two sizes at once, each raster serves a drawing: a new one for
+    // the second drawing does not push out the first's (which would then be
+    // made again, and push out the second's, frame after frame).
+    stage->renderer().setBackgroundRasters(true);
+    load({canvas("Canvas", {box("A", 0, 0, 100, 100, {image("#ffffff", {{"sprite", "sprites/a.svg"}})}),
+                            box("B", 100, 0, 50, 50, {image("#ffffff", {{"sprite", "sprites/a.svg"}})})})});
+    object("Canvas/B").setActive(false);
+    for (uint64_t f = 0; f <= engine::kRasterSettleFrames; ++f) render();
+    object("Canvas/B").setActive(true);
+    uint64_t loads = 0;
+    for (int f = 0; f < 10; ++f) {
+        render();
+        stage->renderer().finishBackgroundRasters();
+        if (f == 4) loads = stage->renderer().stats().pictureLoads;
+    }
+    EXPECT_EQ(stage->renderer().stats().pictureLoads, loads) << "no raster made again";
+    EXPECT_EQ(stage->renderer().stats().pictures, 2u);
+    EXPECT_PRED2(near, at(125, 25), kGreen);
+    stage->renderer().setBackgroundRasters(false);
+}
+
 TEST(PictureRasters, ARasterServesWithinAQuarterOfItsScale) {
     struct Case {
         float raster, drawn;
