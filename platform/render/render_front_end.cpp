@@ -236,9 +236,8 @@ TextureRef RenderFrontEnd::picture(const Sprite& sprite, Vec2 drawnSize) {
     Vec2 native{float(sprite.width), float(sprite.height)};
     if (!(native.x > 0 && native.y > 0)) native = {std::max(1.0f, std::abs(drawnSize.x)), std::max(1.0f, std::abs(drawnSize.y))};
     const Vec2 scale = drawnScales(native, drawnSize);
-    PictureJob job{sprite.fullPath, endsWithNoCase(name, ".svg"), native, 0, 0, rasterSideLimit_};
-    rasterSize(native, scale, rasterSideLimit_, job.width, job.height);
-    const int rw = job.width, rh = job.height;
+    int rw = 0, rh = 0;
+    rasterSize(native, scale, rasterSideLimit_, rw, rh);
 
     // A raster made while the size keeps changing (the studio's zoom) is one of
     // a passing series: kept in memory, not written to the disk cache (a level
@@ -272,6 +271,8 @@ TextureRef RenderFrontEnd::picture(const Sprite& sprite, Vec2 drawnSize) {
         keepOnDisk = !settling && !moving;
     }
 
+    // None of its rasters serves: one is made.
+    PictureJob job{sprite.fullPath, endsWithNoCase(name, ".svg"), native, rw, rh, rasterSideLimit_};
     if (rasterCache_) {
         job.key = rasterCache_->fileKey(sprite.fullPath);
         job.cache = job.key ? rasterCache_.get() : nullptr;
