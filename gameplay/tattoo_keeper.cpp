@@ -89,6 +89,27 @@ void drawOver(engine::image::PngImage& dst, const engine::PixelBuffer& src, floa
 
 }  // namespace
 
+const engine::Image* TattooKeeper::shownCloseUp(std::string* bodyPart) const {
+    if (engine::GameObject* f = frames.get())
+        for (const auto& child : f->children())
+            if (child->activeSelf())
+                if (const engine::Image* img = child->getComponent<engine::Image>(); img && img->sprite) {
+                    if (bodyPart) *bodyPart = lower(child->name());
+                    return img;
+                }
+    return nullptr;
+}
+
+void TattooKeeper::onUpdate() {
+    // The close-up is shown long before the level ends: its picture is made
+    // ahead, so keeping the tattoo on the level's last frame only reads it.
+    if (kept_) return;
+    const engine::Image* closeUp = shownCloseUp(nullptr);
+    if (!closeUp || closeUp->sprite->generated || closeUp->sprite->fullPath == preparedCloseUp_) return;
+    preparedCloseUp_ = closeUp->sprite->fullPath;
+    engine().services().pictures->prepare(preparedCloseUp_, width, height);
+}
+
 bool TattooKeeper::compose(engine::image::PngImage& out, std::string& bodyPart, std::string& why, engine::image::PngImage* bare) {
     out = {};
     engine::PaintCanvas* page = canvas.get();
@@ -100,15 +121,7 @@ bool TattooKeeper::compose(engine::image::PngImage& out, std::string& bodyPart, 
         why = "the picture's size " + std::to_string(width) + "x" + std::to_string(height) + " or page height is out of range";
         return false;
     }
-    const engine::Image* closeUp = nullptr;
-    if (engine::GameObject* f = frames.get())
-        for (const auto& child : f->children())
-            if (child->activeSelf())
-                if (const engine::Image* img = child->getComponent<engine::Image>(); img && img->sprite) {
-                    closeUp = img;
-                    bodyPart = lower(child->name());
-                    break;
-                }
+    const engine::Image* closeUp = shownCloseUp(&bodyPart);
 
     std::string rasterWhy = "no body part is shown";
     if (!closeUp || closeUp->sprite->generated ||

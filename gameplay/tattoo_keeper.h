@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "gameplay/appointment_book.h"
 #include "platform/core/component.h"
@@ -14,6 +15,10 @@
 // close-up of its body part, as the painting view showed it, goes into the
 // gallery of the save folder (state/tattoo_gallery.h). Bound to the flow
 // controller's onLevelComplete; one picture per level played.
+namespace engine {
+class Image;
+}
+
 class TattooKeeper : public engine::Component {
 public:
     engine::Handle<engine::PaintCanvas> canvas;
@@ -28,6 +33,7 @@ public:
     engine::Handle<AppointmentBook> appointments;
 
     void KeepTattoo();
+    void onUpdate() override;
 
     // The picture KeepTattoo keeps; false and why when there is no painted page.
     // With `bare`, also the close-up as it was before the tattoo.
@@ -49,6 +55,10 @@ public:
     }
 
 private:
+    // The first active child of frames with a picture, and its name as the body part.
+    const engine::Image* shownCloseUp(std::string* bodyPart) const;
+
     bool kept_ = false;
+    std::string preparedCloseUp_;  // the close-up last made ahead
     std::shared_ptr<const engine::image::PngImage> before_, after_;
 };

@@ -26,6 +26,9 @@ public:
         why = "this build has no picture decoder";
         return false;
     }
+    // A picture that will be asked for at that size: one that can make it
+    // ahead, off the caller's thread, does, so the ask finds it ready.
+    virtual void prepare(const std::string& fullPath, int width, int height) {}
 };
 
 }  // namespace engine::image

@@ -180,8 +180,10 @@ TEST_F(RasterCacheTest, RowsAreStoredWithoutTheirPadding) {
 struct CountingRaster final : engine::image::PictureRaster {
     int calls = 0;
     bool fails = false;
+    std::thread::id decodedOn;
     bool rasterise(const std::string&, int width, int height, engine::image::PngImage& out, std::string& why) override {
         ++calls;
+        decodedOn = std::this_thread::get_id();
         if (fails) {
             why = "cannot decode the file";
             return false;
@@ -227,6 +229,24 @@ TEST_F(RasterCacheTest, ComposedPicturesAreDecodedOncePerFileAndSize) {
     ASSERT_TRUE(uncached.rasterise(picture.string(), 6, 4, other, why));
     ASSERT_TRUE(uncached.rasterise(picture.string(), 6, 4, other, why));
     EXPECT_EQ(plainInner.calls, 2);
+}
+
+// A picture asked for ahead is decoded on another thread and kept; the ask
+// itself then only reads it. One already kept is not decoded again.
+TEST_F(RasterCacheTest, APictureAskedForAheadIsDecodedOffTheCallersThread) {
+    auto counting = std::make_unique<CountingRaster>();
+    CountingRaster& inner = *counting;
+    engine::CachedPictureRaster pictures(std::move(counting), (dir / "cache").string());
+    pictures.prepare(picture.string(), 6, 4);
+    engine::image::PngImage out;
+    std::string why;
+    ASSERT_TRUE(pictures.rasterise(picture.string(), 6, 4, out, why));
+    EXPECT_EQ(inner.calls, 1);
+    EXPECT_NE(inner.decodedOn, std::this_thread::get_id());
+    EXPECT_EQ(out.rgba, std::vector<uint8_t>(6 * 4 * 4, 1)) << "the pixels made ahead";
+    pictures.prepare(picture.string(), 6, 4);
+    ASSERT_TRUE(pictures.rasterise(picture.string(), 6, 4, out, why));
+    EXPECT_EQ(inner.calls, 1);
 }
 
 }  // namespace
