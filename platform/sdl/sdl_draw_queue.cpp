@@ -164,8 +164,12 @@ bool SdlDrawQueue::stretchedCopy(const Command& c, const SDL_Rect* clip) {
     if (w > 2 * width_ + 4 || h > 2 * height_ + 4) return false;
     if (!stretchTexture_ || stretchWidth_ < w || stretchHeight_ < h) {
         if (stretchTexture_) SDL_DestroyTexture(stretchTexture_);
-        stretchWidth_ = std::max(w, stretchWidth_);
-        stretchHeight_ = std::max(h, stretchHeight_);
+        // At once the target's size and a little (a part on screen is at most
+        // that, give or take rounding): grown part by part as a zoom showed
+        // more of a picture, it was a new texture of up to 4 MB, pages faulted
+        // in on the drawing thread, frame after frame of the level's end.
+        stretchWidth_ = std::max({w, stretchWidth_, width_ + 4});
+        stretchHeight_ = std::max({h, stretchHeight_, height_ + 4});
         stretchTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, stretchWidth_, stretchHeight_);
         if (!stretchTexture_) {
             stretchWidth_ = stretchHeight_ = 0;
