@@ -10,7 +10,7 @@ void FbAnalytics::describe(engine::Describe<FbAnalytics>& d) { d.operation("Init
 
 namespace {
 engine::AnalyticsClient& clientOf(engine::Engine& e) {
-    engine::AnalyticsClient* c = e.services().analytics.get();
+    engine::AnalyticsClient* c = e.services().find<engine::AnalyticsClient>();
     if (!c) throw std::runtime_error("the engine has no analytics client");
     return *c;
 }

@@ -3,6 +3,7 @@
 #include "game/autoplay.h"
 #include "game/game_registry.h"
 #include "platform/ads/ad_network.h"
+#include "platform/analytics/analytics_client.h"
 #include "platform/core/engine.h"
 #include "platform/runner/runner.h"
 #include "platform/script/state_registry.h"
@@ -22,9 +23,18 @@ void setUpGame(engine::GameSetup& game, engine::StateRegistry& state) {
         // The stored sound choice holds from the first sound of the run.
         SoundToggle::applyStored(e, true);
         addGameServices(e);
-        // What the ad network was asked for, beside the progress.
-        if (!o.saveDir.empty()) e.services().find<engine::AdNetwork>()->setRecordFolder(o.saveDir);
+        auto& analytics = *e.services().find<engine::AnalyticsClient>();
+        if (!o.analyticsAvailable) analytics.setAnswer(engine::DependencyStatus::UnavailableOther);
+        // What the ad network was asked for and the analytics events, beside the progress.
+        if (!o.saveDir.empty()) {
+            e.services().find<engine::AdNetwork>()->setRecordFolder(o.saveDir);
+            analytics.setRecordFolder(o.saveDir);
+        }
     };
 }
 
-void addGameServices(engine::Engine& e) { engine::addAdNetwork(e); }
+void addGameServices(engine::Engine& e) {
+    // In this order, as the answers of the frame come: the ads', then the analytics'.
+    engine::addAdNetwork(e);
+    engine::addAnalyticsClient(e);
+}

@@ -56,4 +56,12 @@ void AnalyticsClient::logEvent(const std::string& name, const std::string& param
     record_.append(eventLine(name, std::move(parameters), engine_.time().gameTime()));
 }
 
+AnalyticsClient& addAnalyticsClient(Engine& engine) {
+    if (AnalyticsClient* there = engine.services().find<AnalyticsClient>()) return *there;
+    AnalyticsClient& client = engine.services().add(std::make_shared<AnalyticsClient>(engine));
+    // The engine keeps its services to its end, after its last frame.
+    engine.addBeforeUpdateHook([&client](Engine&) { client.deliver(); });
+    return client;
+}
+
 }  // namespace engine

@@ -47,7 +47,8 @@ public:
     std::string recordFile() const { return record_.file(); }
     const std::vector<std::string>& eventLines() const { return record_.lines(); }
 
-    // Called by the engine once per frame: due continuations run now.
+    // Once per frame, before input (addAnalyticsClient makes it a
+    // before-update hook): due continuations run now.
     void deliver();
 
 private:
@@ -61,5 +62,11 @@ private:
     };
     std::vector<Pending> pending_;
 };
+
+// Puts the analytics client into a run: a service of the engine
+// (`engine.services().find<AnalyticsClient>()`) and a before-update hook that
+// delivers its answers, added after the hooks already there. An engine that
+// has one keeps it.
+AnalyticsClient& addAnalyticsClient(Engine& engine);
 
 }  // namespace engine

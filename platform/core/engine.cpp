@@ -14,7 +14,6 @@ Engine::Engine(EngineConfig config)
         real = time_.realTime();
         game = time_.gameTime();
     });
-    services_.analytics = std::make_unique<AnalyticsClient>(*this);
 }
 
 Engine::~Engine() { shutdown(); }
@@ -112,7 +111,6 @@ void Engine::frame(double realDt) {
     }
 
     for (auto& hook : beforeUpdate_) hook(*this);
-    if (services_.analytics) services_.analytics->deliver();
     for (FrameStage* s : stages_) s->dispatchInput(*this);
 
     // A component leaves a hook's list only once started, so every new one is

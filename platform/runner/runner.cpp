@@ -264,9 +264,6 @@ void PreparedRun::Parts::setUpEngine() {
     // A folder that cannot be used leaves a store in memory and an error in the log.
     e->setPrefs(platform->openStore(o.saveDir, e->log()));
     if (!saveFolderUsable) o.saveDir.clear();
-    if (!o.analyticsAvailable) services.analytics->setAnswer(DependencyStatus::UnavailableOther);
-    // The analytics events, beside the progress.
-    if (!o.saveDir.empty()) services.analytics->setRecordFolder(o.saveDir);
 }
 
 // The window (or offscreen target), input, links, the log file and the seed of a run a player sees.

@@ -17,8 +17,9 @@ class Platform;
 class StateRegistry;
 using RegisterComponents = void (*)(ComponentRegistry&);
 
-// The command line, parsed. Window and autoplay code read the options meant
-// for them from here (Platform::makeStage, RunHooks).
+// The command line, parsed. Window and autoplay code and the game's own
+// services read the options meant for them from here (Platform::makeStage,
+// RunHooks).
 struct RunOptions {
     bool headless = false;
     std::string scene;               // --scene NAME|INDEX; empty: build index 0

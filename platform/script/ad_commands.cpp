@@ -45,7 +45,8 @@ std::vector<std::string> AdCommands::adLines() const {
 }
 
 std::vector<std::string> AdCommands::eventLines() const {
-    return recordLines(e_.services().analytics->recordFile(), e_.services().analytics->eventLines());
+    const AnalyticsClient* analytics = e_.services().find<AnalyticsClient>();
+    return analytics ? recordLines(analytics->recordFile(), analytics->eventLines()) : std::vector<std::string>{};
 }
 
 // Like expect log: a line after the one the previous expectation of its kind matched.
@@ -93,8 +94,11 @@ std::string AdCommands::run(const Command& c) {
                        ? std::string("the ") + adFormatName(ads->fullScreenAd()->format()) + " on screen has no card to open"
                        : std::string("no full-screen ad is on screen");
         case K::AnalyticsAnswer:
-            e_.services().analytics->setAnswer(c.flag ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
-            return {};
+            if (AnalyticsClient* analytics = e_.services().find<AnalyticsClient>()) {
+                analytics->setAnswer(c.flag ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
+                return {};
+            }
+            return "this run has no analytics client";
         case K::ExpectAd: {
             const AdObject* up = ads->fullScreenAd();
             std::string seen = up ? adFormatName(up->format()) : "none";

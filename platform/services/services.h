@@ -11,7 +11,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/analytics/analytics_client.h"
 #include "platform/core/object.h"
 #include "platform/image/picture_raster.h"
 #include "platform/image/png_stored.h"
@@ -110,12 +109,9 @@ struct Services {
     std::unique_ptr<image::PictureRaster> pictures =
         std::make_unique<image::PictureRaster>();                                            // art as pixels, for pictures made on the CPU
     std::shared_ptr<const image::PngCodec> png = std::make_shared<image::StoredPngCodec>();  // the platform's PNG codec
-    // The analytics client (made by the engine, which it needs).
-    std::unique_ptr<AnalyticsClient> analytics;
-
     // What the game's setup adds beside these for its components (the ad
-    // network): one of each type, kept until the engine goes. The engine
-    // itself knows none of them.
+    // network, the analytics client): one of each type, kept until the
+    // engine goes. The engine itself knows none of them.
     template <class T>
     T& add(std::shared_ptr<T> service) {
         if (!service) throw std::invalid_argument("no service to add");

@@ -14,7 +14,7 @@
 namespace {
 
 struct Analytics : level_test::LevelFixture {
-    engine::AnalyticsClient& client = *e.services().analytics;
+    engine::AnalyticsClient& client = *e.services().find<engine::AnalyticsClient>();
 
     std::vector<std::string> names() const {
         std::vector<std::string> out;
