@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -190,6 +192,18 @@ TEST_F(Network, ATapOnACardOpensItsLinkAfterTheAdHasClosed) {
     EXPECT_TRUE(seen.empty());
     frames(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"open gallery"})) << "a banner stays up and its card opens on the next frame";
+}
+
+// A second add (a test fixture and the run's setup both asking) keeps the one
+// network: one service, one overlay.
+TEST(NetworkSetup, AnEngineGetsOneNetworkHoweverOftenItIsAdded) {
+    Engine e;
+    EXPECT_EQ(e.services().find<AdNetwork>(), nullptr) << "the engine makes none of its own";
+    AdNetwork& net = addAdNetwork(e);
+    EXPECT_EQ(&addAdNetwork(e), &net);
+    EXPECT_EQ(e.services().find<AdNetwork>(), &net);
+    EXPECT_EQ(e.overlays().size(), 1u);
+    EXPECT_THROW(e.services().add(std::make_shared<AdNetwork>(e)), std::logic_error);
 }
 
 TEST_F(Network, TheBackKeyClosesAFullScreenAdAndNeverReachesTheGame) {

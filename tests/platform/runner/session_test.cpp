@@ -159,6 +159,9 @@ TEST_F(SessionTest, FailedExpectationsNameTheLineAndWhatWasSeen) {
         {"expect scene Hall", "t.script:1: expect scene Hall: the open scene is \"Room\""},
         {"wait 1\nexpect log \"goodbye\"", "t.script:2: expect log \"goodbye\": not logged in this run; the latest lines logged:"},
         {"expect active Nobody false", "t.script:1: expect active Nobody false: there is no object at \"Nobody\""},
+        // A run whose setup added no ad network or analytics client (as here).
+        {"ads fill house-a", "t.script:1: ads fill house-a: this run has no ad network"},
+        {"analytics unavailable", "t.script:1: analytics unavailable: this run has no analytics client"},
     };
     for (const Case& c : cases) {
         SetUp();
