@@ -6,7 +6,9 @@
 // after a reload, a second visit starts offline, the page is installable,
 // upright shows the rotate hint and Quit shows the closed screen.
 // Run by tools/web_check.sh (which builds the game first): node --test.
-// TATTOO_WEB_BUILD_DIR: the build (default build-web); TATTOO_CHROMIUM: the browser.
+// TATTOO_WEB_BUILD_DIR: the build (default build-web); TATTOO_CHROMIUM: the browser;
+// TATTOO_WEB_SHOTS: where its screenshots go (default <build>/screenshots, so a
+// run leaves the checkout clean; docs/screenshots refreshes the kept copies).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -17,7 +19,7 @@ import { chromium } from 'playwright-core';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const buildDir = path.resolve(repo, process.env.TATTOO_WEB_BUILD_DIR || 'build-web');
-const shots = path.join(repo, 'docs/screenshots');
+const shots = path.resolve(repo, process.env.TATTOO_WEB_SHOTS || path.join(buildDir, 'screenshots'));
 const executablePath = process.env.TATTOO_CHROMIUM || '/usr/bin/chromium';
 const figuresFile = process.env.TATTOO_WEB_FIGURES || path.join(buildDir, 'browser-figures.json');
 
