@@ -15,6 +15,9 @@ namespace engine {
 namespace {
 
 constexpr int kFirstChannels = 32;
+// A compressed sound this long is streamed from its file rather than decoded
+// whole: the 32 s of music is 5.6 MB as samples and a few KB as a stream.
+constexpr double kStreamSeconds = 10;
 constexpr int kMostChannels = 256;
 // SDL_mixer's channels are global: one device at a time owns them.
 bool gDeviceOpen = false;
@@ -39,6 +42,10 @@ struct SdlAudioDevice::Sound {
     std::string file;  // as the log names it
     State state = State::Converting;
     Mix_Chunk* chunk = nullptr;
+    // A long compressed sound: played as the mixer's one music stream; when
+    // that is taken, a further play decodes it into chunk.
+    Mix_Music* stream = nullptr;
+    std::string path;
     // While converting: the file's samples and how to turn them into the device's format.
     Uint8* samples = nullptr;
     SDL_AudioCVT cvt{};
@@ -80,8 +87,10 @@ SdlAudioDevice::~SdlAudioDevice() {
     wake_.notify_all();
     converter_.join();
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     for (auto& [path, sound] : sounds_) {
         if (sound->chunk) Mix_FreeChunk(sound->chunk);
+        if (sound->stream) Mix_FreeMusic(sound->stream);
         SDL_free(sound->samples);
     }
     Mix_CloseAudio();
@@ -98,6 +107,7 @@ SdlAudioDevice::Sound* SdlAudioDevice::soundOf(const AudioClip& clip) {
     auto owned = std::make_unique<Sound>();
     Sound& s = *owned;
     s.file = clip.file.empty() ? clip.fullPath : clip.file;
+    s.path = clip.fullPath;
     sounds_.emplace(clip.fullPath, std::move(owned));
     auto fail = [&](std::string why) -> Sound* {
         s.state = Sound::State::Failed;
@@ -111,6 +121,12 @@ SdlAudioDevice::Sound* SdlAudioDevice::soundOf(const AudioClip& clip) {
     char magic[4] = {};
     const bool wav = SDL_RWread(src, magic, 1, 4) == 4 && (std::memcmp(magic, "RIFF", 4) == 0 || std::memcmp(magic, "WAVE", 4) == 0);
     SDL_RWseek(src, 0, RW_SEEK_SET);
+    if (!wav && clip.length >= kStreamSeconds) {
+        s.stream = Mix_LoadMUS_RW(src, 1);
+        if (!s.stream) return fail(Mix_GetError());
+        s.state = Sound::State::Ready;
+        return &s;
+    }
     if (!wav) {
         // Other formats go through the mixer's own decoders, here and now.
         s.chunk = Mix_LoadWAV_RW(src, 1);
@@ -223,6 +239,31 @@ bool SdlAudioDevice::startVoice(int voice, Mix_Chunk* chunk, bool loop, float vo
     return true;
 }
 
+bool SdlAudioDevice::startStream(int voice, Sound& sound, bool loop, float volume) {
+    Mix_VolumeMusic(mixVolume(volume));
+    if (Mix_PlayMusic(sound.stream, loop ? -1 : 1) != 0) {
+        log_.error("sound " + sound.file + " cannot be played: " + Mix_GetError());
+        return false;
+    }
+    streamVoice_ = voice;
+    return true;
+}
+
+// The stream is busy with another voice: this one gets the whole decoded sound.
+bool SdlAudioDevice::startDecoded(int voice, Sound& sound, bool loop, float volume) {
+    if (!sound.chunk) {
+        sound.chunk = Mix_LoadWAV(sound.path.c_str());
+        if (!sound.chunk) {
+            log_.error("sound " + sound.file + " cannot be played: " + Mix_GetError());
+            return false;
+        }
+        shrinkToFit(sound.chunk);
+    }
+    return startVoice(voice, sound.chunk, loop, volume);
+}
+
+bool SdlAudioDevice::streamBusy() const { return streamVoice_ >= 0 && Mix_PlayingMusic(); }
+
 int SdlAudioDevice::play(const AudioClip& clip, bool loop, float volume) {
     std::lock_guard lock(mutex_);
     tellLateFailures();
@@ -230,6 +271,10 @@ int SdlAudioDevice::play(const AudioClip& clip, bool loop, float volume) {
     if (!sound) return -1;
     int voice = nextVoice_;
     nextVoice_ = nextVoice_ == INT_MAX ? 0 : nextVoice_ + 1;
+    if (sound->stream) {
+        bool started = streamBusy() ? startDecoded(voice, *sound, loop, volume) : startStream(voice, *sound, loop, volume);
+        return started ? voice : -1;
+    }
     if (sound->state == Sound::State::Ready) return startVoice(voice, sound->chunk, loop, volume) ? voice : -1;
     pending_.push_back({voice, sound, loop, volume});
     return voice;
@@ -249,6 +294,11 @@ void SdlAudioDevice::stop(int voice) {
         pending_.erase(waiting);
         return;
     }
+    if (voice >= 0 && voice == streamVoice_) {
+        Mix_HaltMusic();
+        streamVoice_ = -1;
+        return;
+    }
     int ch = channelOf(voice);
     if (ch < 0) return;
     Mix_HaltChannel(ch);
@@ -262,6 +312,10 @@ void SdlAudioDevice::setVolume(int voice, float volume) {
             p.volume = volume;
             return;
         }
+    if (voice >= 0 && voice == streamVoice_) {
+        Mix_VolumeMusic(mixVolume(volume));
+        return;
+    }
     int ch = channelOf(voice);
     if (ch >= 0) Mix_Volume(ch, mixVolume(volume));
 }
@@ -270,7 +324,13 @@ bool SdlAudioDevice::playing(int voice) const {
     std::lock_guard lock(mutex_);
     for (const Pending& p : pending_)
         if (p.voice == voice) return true;
+    if (voice >= 0 && voice == streamVoice_) return Mix_PlayingMusic() != 0;
     return channelOf(voice) >= 0;
+}
+
+bool SdlAudioDevice::streamed(int voice) const {
+    std::lock_guard lock(mutex_);
+    return voice >= 0 && voice == streamVoice_ && Mix_PlayingMusic();
 }
 
 size_t SdlAudioDevice::cachedSounds() const {

@@ -11,12 +11,16 @@
 #include "platform/audio/audio_device.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
 class Log;
 
-// Sound through SDL2_mixer: each WAV or OGG file is decoded once and kept;
+// Sound through SDL2_mixer: each WAV file and short OGG file is decoded once
+// and kept; a long OGG file (the music) is streamed from disk as the mixer's
+// one music stream, and a second such sound asked while the stream is busy is
+// decoded whole and played as an ordinary sound beside it;
 // every play gets a voice id of its own, so stopping an old voice never stops
 // a newer sound that took over its channel. Volumes arrive final (the source
 // has applied master volume and mute), 0..1.
@@ -38,6 +42,8 @@ public:
     void setVolume(int voice, float volume) override;
 
     bool playing(int voice) const;
+    // The voice is the music stream now playing (not a decoded sound).
+    bool streamed(int voice) const;
     size_t cachedSounds() const;
     // Waits until every sound asked for is converted and its voices started.
     void finishDecoding();
@@ -55,6 +61,9 @@ private:
     Sound* soundOf(const AudioClip& clip);
     int channelOf(int voice) const;
     bool startVoice(int voice, Mix_Chunk* chunk, bool loop, float volume);
+    bool startStream(int voice, Sound& sound, bool loop, float volume);
+    bool startDecoded(int voice, Sound& sound, bool loop, float volume);
+    bool streamBusy() const;
     void tellLateFailures();
     void convertLoop();
 
@@ -70,6 +79,7 @@ private:
     size_t converting_ = 0;
     std::vector<Pending> pending_;   // voices of sounds not converted yet
     std::vector<int> channelVoice_;  // the voice each channel plays, -1 none
+    int streamVoice_ = -1;           // the voice the music stream plays, -1 none
     int nextVoice_ = 0;
     bool quit_ = false;
     std::thread converter_;

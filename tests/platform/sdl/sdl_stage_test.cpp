@@ -1,3 +1,4 @@
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -268,6 +269,46 @@ TEST_F(Sound, VoicesOfASoundStillConvertingStartWhenItIsReady) {
     // Once converted, a play starts at once.
     int later = sdl->play(*music, false, 1);
     EXPECT_TRUE(sdl->playing(later));
+    EXPECT_EQ(logLines("cannot be played"), 0);
+}
+
+TEST_F(Sound, LongMusicStreamsAndASecondAtOnceIsDecodedBesideIt) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto device = engine::SdlAudioDevice::open(e.log());
+    auto* sdl = dynamic_cast<engine::SdlAudioDevice*>(device.get());
+    ASSERT_NE(sdl, nullptr);
+    std::filesystem::copy_file(std::filesystem::path(TATTOO_SOURCE_DIR) / "data/sounds/music_gameplay.ogg", dir / "music.ogg");
+    auto music = e.assets().get<engine::AudioClip>("music.ogg");
+
+    int first = sdl->play(*music, true, 0.5f);
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(sdl->streamed(first));
+    EXPECT_TRUE(sdl->playing(first));
+    // The stream is taken: the second plays decoded, and the first plays on.
+    int second = sdl->play(*music, true, 0.5f);
+    ASSERT_GE(second, 0);
+    EXPECT_FALSE(sdl->streamed(second));
+    EXPECT_TRUE(sdl->playing(second));
+    EXPECT_TRUE(sdl->playing(first));
+    sdl->setVolume(second, 0);
+    EXPECT_TRUE(sdl->streamed(first));
+    sdl->stop(second);
+    EXPECT_TRUE(sdl->playing(first));
+
+    // Stopped, played again (a scene change): streamed anew; the old voice's
+    // late stop leaves the new music alone.
+    sdl->stop(first);
+    EXPECT_FALSE(sdl->playing(first));
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    int again = sdl->play(*music, true, 0.4f);
+    EXPECT_TRUE(sdl->streamed(again));
+    sdl->stop(first);
+    sdl->setVolume(first, 1);
+    EXPECT_TRUE(sdl->playing(again));
+    EXPECT_EQ(Mix_VolumeMusic(-1), int(0.4f * MIX_MAX_VOLUME + 0.5f));
+    sdl->stop(again);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(sdl->cachedSounds(), 1u);
     EXPECT_EQ(logLines("cannot be played"), 0);
 }
 
