@@ -26,7 +26,7 @@ class Log;
 // has applied master volume and mute), 0..1.
 //
 // A WAV file is read and checked when first played, and converted to the
-// device's format on a thread of the device's own (resampling the music
+// device's format on a thread of the device's own (resampling a long one
 // takes tens of milliseconds, which the first frame should not wait for).
 // Its voices start as soon as it is ready; until then they count as playing
 // and take stop and volume changes like any other.
