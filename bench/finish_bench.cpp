@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "gameplay/selected_level_customers.h"
 #include "platform/core/engine.h"
@@ -26,8 +25,7 @@ void BM_SuccessMomentFrames(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::Engine e(engine::EngineConfig{TATTOO_SOURCE_DIR "/data", 1});
-        registerGameComponents(e.registry());
-        addGameServices(e);
+        setUpGameEngine(e);
         e.scenes().loadBuildOrder();
         Constants::LevelMode = "None";
         Constants::LevelNumber = 1;

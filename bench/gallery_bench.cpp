@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/desktop/libpng_codec.h"
@@ -52,8 +51,7 @@ void BM_GalleryOpen(benchmark::State& state) {
     for (auto _ : state) {
         engine::Engine e(engine::EngineConfig{std::string(TATTOO_SOURCE_DIR) + "/data", 1, save.string()});
         e.services().png = std::make_shared<engine::LibpngCodec>();
-        registerGameComponents(e.registry());
-        addGameServices(e);
+        setUpGameEngine(e);
         e.scenes().loadNow("Gallery");
         const int frames = int(state.range(1));
         for (int f = 0; f < frames; ++f) e.frame(1.0 / 60);  // the manager starts: index, folder, then a picture a frame
@@ -71,8 +69,7 @@ void BM_GalleryNextPage(benchmark::State& state) {
     const fs::path save = galleryOf(int(state.range(0)));
     engine::Engine e(engine::EngineConfig{std::string(TATTOO_SOURCE_DIR) + "/data", 1, save.string()});
     e.services().png = std::make_shared<engine::LibpngCodec>();
-    registerGameComponents(e.registry());
-    addGameServices(e);
+    setUpGameEngine(e);
     e.scenes().loadNow("Gallery");
     e.frame(1.0 / 60);
     GalleryManager& m = *e.find("Gallery")->getComponent<GalleryManager>();

@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include "game/autoplay.h"
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
@@ -16,8 +15,7 @@ void BM_AutoplayedFreeModeLevel(benchmark::State& state) {
     double gameSeconds = 0;
     for (auto _ : state) {
         engine::Engine e(engine::EngineConfig{TATTOO_SOURCE_DIR "/data", 3});
-        registerGameComponents(e.registry());
-        addGameServices(e);
+        setUpGameEngine(e);
         engine::InputSystem input(e, *e.services().input);
         e.scenes().loadBuildOrder();
         Constants::LevelMode = "FreeMode";

@@ -18,7 +18,6 @@
 #include <nlohmann/json.hpp>
 
 #include "game/autoplay.h"
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
@@ -110,8 +109,7 @@ struct RenderScene {
 
     RenderScene(int width, int height, const MomentInfo& moment) {
         registerEngineComponents(engine.registry());
-        registerGameComponents(engine.registry());
-        addGameServices(engine);
+        setUpGameEngine(engine);
         DisplayOptions o;
         o.window = false;
         o.width = width;

@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/register_engine.h"
@@ -16,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     engine::Engine e(engine::EngineConfig{TATTOO_SOURCE_DIR "/data"});
     engine::registerEngineComponents(e.registry());
-    registerGameComponents(e.registry());
-    addGameServices(e);
+    setUpGameEngine(e);
     try {
         e.scenes().loadFromJson(engine::parseSceneText(text, "scenes/Fuzz.json"), "Fuzz", "scenes/Fuzz.json");
         for (int i = 0; i < 4; ++i) e.frame(1.0 / 60);

@@ -38,3 +38,8 @@ void addGameServices(engine::Engine& e) {
     engine::addAdNetwork(e);
     engine::addAnalyticsClient(e);
 }
+
+void setUpGameEngine(engine::Engine& e) {
+    registerGameComponents(e.registry());
+    addGameServices(e);
+}

@@ -13,6 +13,10 @@ void setUpGame(engine::GameSetup& game, engine::StateRegistry& state);
 
 // The services the game's components talk to beside the platform's: the
 // house ad network (an overlay over the scene) and the analytics client. A
-// run adds them once its engine is set up; a test that plays the game's
-// screens adds them to its own engine.
+// run adds them once its engine is set up; setUpGameEngine adds them to an
+// engine a test builds itself.
 void addGameServices(engine::Engine& e);
+
+// An engine a test, benchmark or fuzzer builds itself, made ready to load the
+// game's scenes: the game's components registered and its services added.
+void setUpGameEngine(engine::Engine& e);

@@ -142,8 +142,7 @@ TEST_F(Controls, PageSelectorShowsItsPageOnTheCanvas) {
 
 TEST(OpenSceneOnClick, TheNextSceneFindsNoPageSelected) {
     Engine e(EngineConfig{std::string(TATTOO_SOURCE_DIR) + "/data", 1});
-    registerGameComponents(e.registry());
-    addGameServices(e);
+    setUpGameEngine(e);
     e.scenes().loadBuildOrder();
     GameObject& o = e.createObject("Home");
     auto& open = o.addComponent<OpenSceneOnClickController>();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/render/sprite_renderer.h"
@@ -35,8 +34,7 @@ struct FramePicture : ::testing::Test {
     engine::GameObject* obj = nullptr;
     engine::Image* image = nullptr;
     FramePicture() {
-        registerGameComponents(e.registry());
-        addGameServices(e);
+        setUpGameEngine(e);
         obj = &e.createObject("Door");
         obj->rect = engine::RectTransform{};
         image = &obj->addComponent<engine::Image>();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "gameplay/customer_lines.h"
 #include "gameplay/selected_level_customers.h"
@@ -27,8 +26,7 @@ struct Talk : ::testing::Test {
     int completed = 0;
 
     Talk() {
-        registerGameComponents(e.registry());
-        addGameServices(e);
+        setUpGameEngine(e);
         ui = &e.createObject("Panel");
         ui->setActive(false);
         next = &ui->createChild("Next").addComponent<engine::Button>();

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
@@ -47,8 +46,7 @@ struct LevelFixture : ::testing::Test {
     CountingPrefs* prefs = nullptr;
 
     LevelFixture() {
-        registerGameComponents(e.registry());
-        addGameServices(e);
+        setUpGameEngine(e);
         auto a = std::make_unique<CountingAudio>();
         audio = a.get();
         e.setAudioDevice(std::move(a));

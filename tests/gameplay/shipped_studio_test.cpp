@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "gameplay/appointment_book.h"
 #include "gameplay/selected_level_customers.h"
@@ -50,8 +49,7 @@ struct ShippedStudio {
     SelectedLevelCustomers* director = nullptr;
 
     explicit ShippedStudio(const std::string& mode, uint64_t seed = 1) {
-        registerGameComponents(e.registry());
-        addGameServices(e);
+        setUpGameEngine(e);
         e.random().setSeed(seed);
         e.setAudioDevice(std::make_unique<level_test::CountingAudio>());
         e.services().screen->setResolution(1280, 720, false);

@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "components/sprite_animation.h"
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "gameplay/selected_level_customers.h"
 #include "platform/anim/animation.h"
@@ -79,8 +78,7 @@ struct StudioScene {
     static constexpr int kCategories = 4;
 
     StudioScene() {
-        registerGameComponents(e.registry());
-        addGameServices(e);
+        setUpGameEngine(e);
         GO& root = e.createObject("Director");
         root.setActive(false);  // wired first, started on the first frame
         director = &root.addComponent<SelectedLevelCustomers>();

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/storage/save_files.h"
@@ -60,8 +59,7 @@ struct GalleryScreen : ::testing::Test {
     }
     void open() {
         e = std::make_unique<engine::Engine>(engine::EngineConfig{std::string(TATTOO_SOURCE_DIR) + "/data", 1, save.string()});
-        registerGameComponents(e->registry());
-        addGameServices(*e);
+        setUpGameEngine(*e);
         auto report = e->scenes().loadNow("Gallery");
         EXPECT_TRUE(report.problems.empty()) << report.problems.front();
         frames(8);  // a picture a frame

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "ads/ads_manager_wrapper.h"
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "gameplay/selected_level_customers.h"
 #include "platform/ads/ad_network.h"
@@ -56,8 +55,7 @@ struct Game {
     ClipRecorder* sound = nullptr;
 
     explicit Game(bool soundOn) {
-        registerGameComponents(e.registry());
-        addGameServices(e);
+        setUpGameEngine(e);
         auto device = std::make_unique<ClipRecorder>();
         sound = device.get();
         e.setAudioDevice(std::move(device));

@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scene_manager.h"
@@ -37,8 +36,7 @@ struct ScreenFixture : ::testing::Test {
     engine::RecordingLinkOpener* links = nullptr;
 
     ScreenFixture() : data(makeDataFolder()), engine_(std::make_unique<engine::Engine>(engine::EngineConfig{data.string()})), e(*engine_) {
-        registerGameComponents(e.registry());
-        addGameServices(e);
+        setUpGameEngine(e);
         auto a = std::make_unique<level_test::CountingAudio>();
         audio = a.get();
         e.setAudioDevice(std::move(a));

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "components/ui_drag_object.h"
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "platform/ads/ad_network.h"
 #include "platform/core/engine.h"
@@ -174,8 +173,7 @@ struct ShapedGame {
     bool tapChecks = true;
 
     explicit ShapedGame(const Shape& s) : backend(s.width, s.height) {
-        registerGameComponents(e.registry());
-        addGameServices(e);
+        setUpGameEngine(e);
         e.setAudioDevice(std::make_unique<level_test::CountingAudio>());
         e.services().screen->setResolution(s.width, s.height, false);
         safe = {s.left, s.bottom, s.width - s.left - s.right, s.height - s.bottom - s.top};

@@ -4,7 +4,6 @@
 
 #include <map>
 
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "tests/gameplay/level_fixture.h"
@@ -25,8 +24,7 @@ public:
 
 TEST(SoundToggle, MusicAndEffectsFollowTheStoredChoiceFromTheNextFrame) {
     engine::Engine e;
-    registerGameComponents(e.registry());
-    addGameServices(e);
+    setUpGameEngine(e);
     auto device = std::make_unique<VolumeDevice>();
     VolumeDevice& d = *device;
     e.setAudioDevice(std::move(device));

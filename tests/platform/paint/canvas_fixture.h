@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_queue.h"
@@ -49,8 +48,7 @@ protected:
     PaintCanvas* canvas = nullptr;
 
     explicit CanvasTest(EngineConfig config = {}) : e(std::move(config)) {
-        registerGameComponents(e.registry());
-        addGameServices(e);
+        setUpGameEngine(e);
         e.services().screen->setResolution(1920, 1080, false);
     }
     ~CanvasTest() override { e.shutdown(); }

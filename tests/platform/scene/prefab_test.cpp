@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "platform/core/engine.h"
 #include "platform/paint/colour.h"
@@ -216,8 +215,7 @@ namespace {
 TEST(StudioPrefabs, EveryPrefabInstancesAloneWithoutProblems) {
     const fs::path root = TATTOO_SOURCE_DIR "/data/prefabs";
     engine::Engine e(engine::EngineConfig{TATTOO_SOURCE_DIR "/data", 1});
-    registerGameComponents(e.registry());
-    addGameServices(e);
+    setUpGameEngine(e);
     size_t seen = 0;
     for (auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".json") continue;
@@ -240,8 +238,7 @@ namespace {
 // in its order; a new ink in platform/paint/colour.cpp needs its swatch in the scene.
 TEST(StudioScene, PaletteSwatchesAreTheEnginesInksInOrder) {
     engine::Engine e(engine::EngineConfig{TATTOO_SOURCE_DIR "/data", 1});
-    registerGameComponents(e.registry());
-    addGameServices(e);
+    setUpGameEngine(e);
     e.scenes().loadNow("GamePlay");
     engine::GameObject* palette = e.find("Canvas/PaintingView/Palette");
     ASSERT_NE(palette, nullptr);

@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/game_registry.h"
 #include "game/game_setup.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/core/engine.h"
@@ -38,8 +37,7 @@ void collectAssets(const nlohmann::json& j, std::set<std::string>& out) {
 // page it or a prefab names decodes: pictures through the same SDL_image calls the drawer uses.
 TEST(SceneAssets, EverySceneInTheBuildOrderLoadsWithAllItsAssets) {
     engine::Engine e(engine::EngineConfig{kData, 1});
-    registerGameComponents(e.registry());
-    addGameServices(e);
+    setUpGameEngine(e);
     e.scenes().loadBuildOrder();
     ASSERT_FALSE(e.scenes().buildOrder().empty());
 
