@@ -29,6 +29,9 @@ public:
     // A picture that will be asked for at that size: one that can make it
     // ahead, off the caller's thread, does, so the ask finds it ready.
     virtual void prepare(const std::string& fullPath, int width, int height) {}
+    // Told by a thread that called rasterise, as that thread ends: a decoder
+    // that keeps state per thread lets go of that thread's.
+    virtual void threadEnding() {}
 };
 
 }  // namespace engine::image

@@ -39,6 +39,7 @@ void CachedPictureRaster::prepare(const std::string& fullPath, int width, int he
             std::string ignored;
             decode(fullPath, key, width, height, out, ignored);
         }
+        inner_->threadEnding();
         prepared_ = true;
     });
 }

@@ -29,6 +29,9 @@ public:
     ~CachedPictureRaster() override;
     bool rasterise(const std::string& fullPath, int width, int height, image::PngImage& out, std::string& why) override;
     void prepare(const std::string& fullPath, int width, int height) override;
+    void threadEnding() override {
+        if (inner_) inner_->threadEnding();
+    }
 
     const RasterDiskCache& cache() const { return cache_; }
 

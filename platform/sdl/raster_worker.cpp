@@ -11,6 +11,7 @@
 
 #include "platform/render/raster_cache.h"
 #include "platform/sdl/sdl_pictures.h"
+#include "platform/sdl/sdl_threads.h"
 
 namespace engine {
 
@@ -199,7 +200,10 @@ void RasterWorker::loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-        if (stopping_) return;
+        if (stopping_) {
+            releaseSdlThreadState();
+            return;
+        }
         Done d;
         d.job = std::move(jobs_.front());
         jobs_.pop_front();

@@ -9,6 +9,7 @@
 
 #include "platform/log/log.h"
 #include "platform/scene/assets.h"
+#include "platform/sdl/sdl_threads.h"
 
 namespace engine {
 
@@ -159,7 +160,10 @@ void SdlAudioDevice::convertLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return quit_ || !queue_.empty(); });
-        if (quit_) return;
+        if (quit_) {
+            releaseSdlThreadState();
+            return;
+        }
         // The shortest first: a tap's click does not wait behind the music.
         auto next = std::min_element(queue_.begin(), queue_.end(), [](const Sound* a, const Sound* b) { return a->cvt.len < b->cvt.len; });
         Sound& s = **next;

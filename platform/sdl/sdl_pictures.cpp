@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sdl/sdl_threads.h"
+
 namespace engine {
 
 namespace {
@@ -43,6 +45,7 @@ public:
         if (sized) SDL_FreeSurface(sized);
         return ok;
     }
+    void threadEnding() override { releaseSdlThreadState(); }
 };
 
 }  // namespace

@@ -270,6 +270,15 @@ TEST_F(Sound, VoicesOfASoundStillConvertingStartWhenItIsReady) {
     int later = sdl->play(*music, false, 1);
     EXPECT_TRUE(sdl->playing(later));
     EXPECT_EQ(logLines("cannot be played"), 0);
+
+    // More waiting voices than the first channels: the converter makes more as
+    // it starts them (and, under the leak checker, leaves no SDL error behind).
+    writeWav(dir / "chime.wav", 10);  // long enough to still be converting
+    auto chime = e.assets().get<engine::AudioClip>("chime.wav");
+    std::vector<int> crowd;
+    for (int i = 0; i < 40; ++i) crowd.push_back(sdl->play(*chime, true, 0.1f));
+    sdl->finishDecoding();
+    for (int v : crowd) EXPECT_TRUE(sdl->playing(v)) << v;
 }
 
 TEST_F(Sound, LongMusicStreamsAndASecondAtOnceIsDecodedBesideIt) {
