@@ -155,6 +155,36 @@ const RenderFrontEnd::PictureEntry::Asked& RenderFrontEnd::askedInFrameBefore(co
     return entry.askedNow.frame == frame_ ? entry.askedBefore : none;
 }
 
+void RenderFrontEnd::dropReplacedRasters(PictureEntry& entry, Vec2 scale) {
+    // A zoom leaves a trail of sizes nobody draws again: the walk-in kept its
+    // 2560 px storefront (15 MB) beside the 2662 px one that replaced it, and
+    // each of the customer's and the door's frames at five or six sizes a few
+    // pixels apart (some 19 MB), for as long as they fit the budget. A large
+    // raster goes whatever its size (a stand-in of 10-18 MB), a small one when
+    // the new raster would serve it (within a quarter: a size far off, such as
+    // a button's, may be drawn again). Drawn at two sizes, each raster serves
+    // a drawing: nothing goes.
+    const PictureEntry::Asked& asked = askedInFrameBefore(entry);
+    if (asked.count > 1) return;
+    auto askedFor = [&](const TextureRef& ref) {
+        for (int i = 0; i < asked.count; ++i) {
+            const auto [w, h] = asked.sizes[size_t(i)];
+            if (std::abs(ref.width - w) <= 1 && std::abs(ref.height - h) <= 1) return true;
+        }
+        return false;
+    };
+    entry.rasters.all().eraseIf(
+        [&](uint64_t, const PictureRasters::Raster& r, uint64_t lastUsed) {
+            if (lastUsed >= frame_ || askedFor(r.ref)) return false;
+            const bool near = rasterServes(scale.x, r.scale.x) && rasterServes(scale.y, r.scale.y);
+            return near || r.ref.width * r.ref.height >= kPreviewPixels;
+        },
+        [&](PictureRasters::Raster& r) {
+            pictureBytes_ -= size_t(r.ref.width) * size_t(r.ref.height) * 4;
+            dropTexture(r.ref.id);
+        });
+}
+
 void RenderFrontEnd::keepWithinBudget(const PictureEntry* renewed, size_t incoming) {
     while (pictureBytes_ + incoming > pictureBudget_) {
         PictureEntry* oldestEntry = nullptr;
@@ -219,6 +249,7 @@ const TextureRef& RenderFrontEnd::keepRaster(PictureEntry& entry, TextureRef ref
     entry.madeFrame = frame_;
     pictureBytes_ += size_t(ref.width) * size_t(ref.height) * 4;
     const TextureRef& kept = entry.rasters.add(ref, scale, frame_);
+    dropReplacedRasters(entry, scale);
     keepWithinBudget(&entry);
     return kept;
 }
@@ -305,6 +336,7 @@ TextureRef RenderFrontEnd::picture(const Sprite& sprite, Vec2 drawnSize) {
             if (const TextureRef* standIn = entry.rasters.nearest(scale, frame_)) return *standIn;
         }
     }
+    dropReplacedRasters(entry, scale);
     keepWithinBudget(&entry, size_t(rw) * size_t(rh) * 4);  // room first: the new raster may be made beside its surface
     TextureRef ref = loadPicture(job, why);
     if (!ref) {

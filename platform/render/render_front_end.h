@@ -118,6 +118,9 @@ private:
     // before stay, except the older rasters of `renewed`, which is getting one
     // for the size it is drawn at.
     void keepWithinBudget(const PictureEntry* renewed = nullptr, size_t incoming = 0);
+    // Lets go of the rasters a picture drawn at one size was drawn from, or
+    // passed through, as its raster at `scale` comes (budget or not).
+    void dropReplacedRasters(PictureEntry& entry, Vec2 scale);
     // The sizes a picture was drawn at in the frame before this one.
     const PictureEntry::Asked& askedInFrameBefore(const PictureEntry& entry) const;
 

@@ -100,6 +100,18 @@ void SdlRenderer::updateSize() {
 // ---- textures ------------------------------------------------------------
 
 void SdlRenderer::keep(TextureId id, SDL_Texture* texture, int width, int height, const PixelTraits& traits) {
+    if (traits.uniform && (width > 1 || height > 1)) {
+        // One colour is drawn as a fill: one texel of it is kept, not the
+        // plain white panel's 3.5 MB at the screen's size.
+        if (SDL_Texture* one = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+            if (SDL_UpdateTexture(one, nullptr, &traits.first, 4) == 0) {
+                SDL_DestroyTexture(texture);
+                texture = one;
+            } else {
+                SDL_DestroyTexture(one);
+            }
+        }
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (slots_.size() < id) slots_.resize(id);
     Slot& slot = slots_[id - 1];
@@ -368,7 +380,17 @@ SDL_Texture* SdlRenderer::variant(TextureId id, SDL_Color c, int flip) {
     s.lastTint = tint;
     s.lastFlip = flip;
     const size_t bytes = size_t(s.width) * size_t(s.height) * 4;
-    if (!again || derivedBytes_ + bytes > kDerivedBudgetBytes) return nullptr;
+    if (!again) return nullptr;
+    // A fade asks for a new tint every few frames: the tints it has passed
+    // (not drawn in this frame or the one before) go now, not 120 frames on.
+    // A level's fades held some 100 such textures, 11 MB, at once.
+    derived_.eraseIf([&](uint64_t k, const Derived&,
+                         uint64_t lastUsed) { return (k >> 35) == id && ((k >> 32) & 7) == uint64_t(flip) && lastUsed + 1 < frame_; },
+                     [&](Derived& old) {
+                         derivedBytes_ -= size_t(old.width) * size_t(old.height) * 4;
+                         SDL_DestroyTexture(old.texture);
+                     });
+    if (derivedBytes_ + bytes > kDerivedBudgetBytes) return nullptr;
     SDL_Texture* made = derivedCopy(s.texture, s.width, s.height, nullptr, SDL_FRect{0, 0, float(s.width), float(s.height)}, c, flip);
     if (!made) return nullptr;
     derived_.insert(key, Derived{made, s.width, s.height, {}, {}, {}, flip}, frame_);
