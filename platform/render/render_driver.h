@@ -66,8 +66,10 @@ struct RenderStats {
     uint64_t textRenders = 0;   // texts rasterised so far
     // The driver's: draws left out because later opaque ones covered them,
     // copies it had to stretch, textures made with a tint or flip applied,
-    // on-screen parts made of pictures larger than a raster may be.
+    // on-screen parts made of pictures larger than a raster may be; the
+    // pixels of those tinted or flipped textures and parts it holds now.
     uint64_t drawsHidden = 0, scaledCopies = 0, tintsMade = 0, viewsMade = 0;
+    size_t bakedBytes = 0;
 };
 
 // A graphics device under the render front end (RenderFrontEnd): it makes,

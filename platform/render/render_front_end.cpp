@@ -164,18 +164,10 @@ void RenderFrontEnd::dropReplacedRasters(PictureEntry& entry, Vec2 scale) {
     // the new raster would serve it (within a quarter: a size far off, such as
     // a button's, may be drawn again). Drawn at two sizes, each raster serves
     // a drawing: nothing goes.
-    const PictureEntry::Asked& asked = askedInFrameBefore(entry);
-    if (asked.count > 1) return;
-    auto askedFor = [&](const TextureRef& ref) {
-        for (int i = 0; i < asked.count; ++i) {
-            const auto [w, h] = asked.sizes[size_t(i)];
-            if (std::abs(ref.width - w) <= 1 && std::abs(ref.height - h) <= 1) return true;
-        }
-        return false;
-    };
+    if (askedInFrameBefore(entry).count > 1) return;
     entry.rasters.all().eraseIf(
         [&](uint64_t, const PictureRasters::Raster& r, uint64_t lastUsed) {
-            if (lastUsed >= frame_ || askedFor(r.ref)) return false;
+            if (lastUsed >= frame_) return false;  // drawn in this frame: it serves a drawing
             const bool near = rasterServes(scale.x, r.scale.x) && rasterServes(scale.y, r.scale.y);
             return near || r.ref.width * r.ref.height >= kPreviewPixels;
         },

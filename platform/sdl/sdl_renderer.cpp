@@ -763,6 +763,7 @@ void SdlRenderer::countDraws(RenderStats& s) const {
     s.scaledCopies = scaledCopies_;
     s.tintsMade = tintsMade_;
     s.viewsMade = viewsMade_;
+    s.bakedBytes = derivedBytes_;
 }
 
 }  // namespace engine

@@ -457,6 +457,67 @@ TEST_F(SdlDrawing, ANewRasterTakesItsStandInsPlaceWhenPastTheBudget) {
     stage->renderer().setBackgroundRasters(false);
 }
 
+// A picture drawn at one size that then holds another (a slow zoom: the
+// walk-in's customer and door at six sizes a few pixels apart) lets go of the
+// raster it passed, and a large one of any other size; a small one far off (a
+// size it may be drawn at again) stays for the budget to weigh.
+TEST_F(SdlDrawing, ARasterAZoomHasPassedGoesAsTheNextComes) {
+    int picture = 0;
+    for (auto [from, to, kept] : {std::tuple{100.0f, 110.0f, 1u}, {40.0f, 100.0f, 2u}, {600.0f, 100.0f, 1u}}) {
+        const std::string sprite = "sprites/halves" + std::to_string(picture++) + ".svg";  // a cache of its own each
+        writeText(sprite,
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"5\" height=\"10\" "
+                  "fill=\"#ff0000\"/><rect x=\"5\" width=\"5\" height=\"10\" fill=\"#00ff00\"/></svg>");
+        load({canvas("Canvas", {box("Art", 0, 0, from, from, {image("#ffffff", {{"sprite", sprite}})})})});
+        const size_t before = stage->renderer().stats().pictureBytes;
+        const size_t pictures = stage->renderer().stats().pictures;
+        for (uint64_t f = 0; f <= engine::kRasterSettleFrames; ++f) render();
+        object("Canvas/Art").rect->sizeDelta = {to, to};
+        for (uint64_t f = 0; f <= engine::kRasterSettleFrames + 1; ++f) render();
+        const engine::RenderStats s = stage->renderer().stats();
+        EXPECT_EQ(s.pictures - pictures, kept) << from << " to " << to;
+        EXPECT_EQ(s.pictureBytes - before, kept == 1 ? size_t(to * to * 4) : size_t((from * from + to * to) * 4)) << from << " to " << to;
+        EXPECT_PRED2(near, at(int(to / 4), 5), kRed);
+        EXPECT_PRED2(near, at(int(to * 3 / 4), 5), kGreen);
+    }
+}
+
+// A one-colour picture is drawn as a fill, and its driver keeps one texel of
+// it: a radial fill's triangles, which sample the texture, still land its colour.
+TEST_F(SdlDrawing, AOneColourPictureDrawsItsColourFromOneTexel) {
+    writeText("sprites/green.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\" "
+              "fill=\"#00ff00\"/></svg>");
+    load({canvas("Canvas",
+                 {box("Dial", 50, 0, 100, 100,
+                      {image("#ffffff", {{"sprite", "sprites/green.svg"}, {"fillAmount", 0.25}, {"fillMethod", 4}, {"fillOrigin", 2}})}),
+                  box("Plain", 0, 0, 40, 40, {image("#ffffff", {{"sprite", "sprites/green.svg"}})})})});
+    object("Canvas/Dial").getComponent<Image>()->type = ImageType::Filled;
+    render();
+    EXPECT_PRED2(near, at(125, 75), kGreen);
+    EXPECT_PRED2(near, at(75, 75), kBlack);
+    EXPECT_PRED2(near, at(20, 20), kGreen);
+}
+
+// A fade asks for a new tint every few frames: each step looks as SDL's
+// modulation would, and the driver keeps only the tints of this frame and the
+// one before (a level's fades held some 100 textures at once).
+TEST_F(SdlDrawing, AFadeKeepsOnlyItsLatestTints) {
+    writePng("sprites/plain.png", 20, 20, [](int x, int) { return x < 10 ? kWhite : Rgba{0, 255, 255}; });
+    load({canvas("Canvas", {box("Fading", 50, 25, 100, 50, {image("#ffffff", {{"sprite", "sprites/plain.png"}})})})});
+    Image& faded = *object("Canvas/Fading").getComponent<Image>();
+    const uint64_t madeBefore = stage->renderer().stats().tintsMade;
+    for (int step = 0; step < 20; ++step) {
+        faded.color.a = 1.0f - 0.02f * float(step + 1);
+        for (int f = 0; f < 3; ++f) render();
+        const int v = int(std::lround(faded.color.a * 255));
+        EXPECT_PRED2(near, at(60, 50), (Rgba{v, v, v})) << "step " << step;
+    }
+    const engine::RenderStats s = stage->renderer().stats();
+    EXPECT_GE(s.tintsMade - madeBefore, 20u);
+    EXPECT_LE(s.bakedBytes, size_t(2 * 100 * 50 * 4)) << "two tints of a 100x50 raster at most";
+}
+
 TEST(PictureRasters, ARasterServesWithinAQuarterOfItsScale) {
     struct Case {
         float raster, drawn;
