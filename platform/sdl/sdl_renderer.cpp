@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -131,6 +134,7 @@ void SdlRenderer::releaseTexture(TextureId id) {
     if (queue_->uses(id)) queue_->flush();  // drawn earlier in this frame: drawn before it goes
     dropDerived(id);
     SDL_DestroyTexture(slots_[id - 1].texture);
+    freedBytes_ += size_t(slots_[id - 1].width) * size_t(slots_[id - 1].height) * 4;
     slots_[id - 1] = {};
 }
 
@@ -296,11 +300,20 @@ void SdlRenderer::endFrame() {
     queue_->flush();
     if (!target_) SDL_RenderPresent(renderer_);
     ++frame_;
-    if (frame_ % kEvictEvery == 0)
-        derived_.evict(frame_, kTextKeepFrames, [&](Derived& d) {
-            derivedBytes_ -= size_t(d.width) * size_t(d.height) * 4;
-            SDL_DestroyTexture(d.texture);
-        });
+    if (frame_ % kEvictEvery != 0) return;
+    derived_.evict(frame_, kTextKeepFrames, [&](Derived& d) {
+        derivedBytes_ -= size_t(d.width) * size_t(d.height) * 4;
+        SDL_DestroyTexture(d.texture);
+    });
+#ifdef __GLIBC__
+    // Text and the smaller rasters (under kOwnMappingBytes) live in the heap,
+    // which keeps the pages of what was freed between blocks still in use:
+    // once a megabyte of textures has gone, they go back to the system.
+    if (freedBytes_ >= kTrimAfterBytes) {
+        malloc_trim(0);
+        freedBytes_ = 0;
+    }
+#endif
 }
 
 // ---- the frame's draws ---------------------------------------------------

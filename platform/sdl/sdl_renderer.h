@@ -135,6 +135,8 @@ private:
     std::vector<Slot> slots_;                    // TextureId - 1
     FrameAgedCache<uint64_t, Derived> derived_;  // by derivedKey: slot, flip or view, tint
     size_t derivedBytes_ = 0;
+    size_t freedBytes_ = 0;  // of the textures let go since the heap was last trimmed
+    static constexpr size_t kTrimAfterBytes = size_t(1) << 20;
     bool software_ = false;                // SDL's software renderer: blits on the CPU
     bool targets_ = false;                 // it can draw into textures
     std::unique_ptr<SdlDrawQueue> queue_;  // the frame's draws
