@@ -464,7 +464,7 @@ TEST_F(SdlDrawing, ANewRasterTakesItsStandInsPlaceWhenPastTheBudget) {
 TEST_F(SdlDrawing, ARasterAZoomHasPassedGoesAsTheNextComes) {
     int picture = 0;
     for (auto [from, to, kept] : {std::tuple{100.0f, 110.0f, 1u}, {40.0f, 100.0f, 2u}, {600.0f, 100.0f, 1u}}) {
-        const std::string sprite = "sprites/halves" + std::to_string(picture++) + ".svg";  // a cache of its own each
+        const std::string sprite = std::string("sprites/halves") + std::to_string(picture++) + ".svg";  // a cache of its own each
         writeText(sprite,
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"5\" height=\"10\" "
                   "fill=\"#ff0000\"/><rect x=\"5\" width=\"5\" height=\"10\" fill=\"#00ff00\"/></svg>");
