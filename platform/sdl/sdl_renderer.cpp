@@ -397,8 +397,8 @@ SDL_Texture* SdlRenderer::variant(TextureId id, SDL_Color c, int flip) {
     // A fade asks for a new tint every few frames: the tints it has passed
     // (not drawn in this frame or the one before) go now, not 120 frames on.
     // A level's fades held some 100 such textures, 11 MB, at once.
-    derived_.eraseIf([&](uint64_t k, const Derived&,
-                         uint64_t lastUsed) { return (k >> 35) == id && ((k >> 32) & 7) == uint64_t(flip) && lastUsed + 1 < frame_; },
+    const uint64_t sameFlip = key >> 32;  // the key without its tint
+    derived_.eraseIf([&](uint64_t k, const Derived&, uint64_t lastUsed) { return (k >> 32) == sameFlip && lastUsed + 1 < frame_; },
                      [&](Derived& old) {
                          derivedBytes_ -= size_t(old.width) * size_t(old.height) * 4;
                          SDL_DestroyTexture(old.texture);
