@@ -91,6 +91,7 @@ void RenderFrontEnd::adoptBackgroundRasters(bool wait) {
         slot.live = true;
         slot.info.width = done.width;
         slot.info.height = done.height;
+        dropReplacedRasters(entry, entry.pendingScale);
         keepRaster(entry, {done.id, done.width, done.height}, entry.pendingNative, entry.pendingScale);
     }
 }
@@ -108,6 +109,11 @@ TextureId RenderFrontEnd::newId(TextureKind kind, int width, int height) {
     }
     slots_[id - 1] = Slot{{id, width, height, kind, false}, true};
     return id;
+}
+
+void RenderFrontEnd::dropRaster(const PictureRasters::Raster& r) {
+    pictureBytes_ -= size_t(r.ref.width) * size_t(r.ref.height) * 4;
+    dropTexture(r.ref.id);
 }
 
 void RenderFrontEnd::freeId(TextureId id) {
@@ -143,10 +149,7 @@ void RenderFrontEnd::evictUnused() {
     texts_.evict(frame_, kTextKeepFrames, [&](TextureRef& ref) { dropTexture(ref.id); });
     // Rasters of sizes no longer drawn.
     for (auto& [file, entry] : pictures_)
-        entry.rasters.all().evict(frame_, kPictureKeepFrames, [&](PictureRasters::Raster& r) {
-            pictureBytes_ -= size_t(r.ref.width) * size_t(r.ref.height) * 4;
-            dropTexture(r.ref.id);
-        });
+        entry.rasters.all().evict(frame_, kPictureKeepFrames, [&](PictureRasters::Raster& r) { dropRaster(r); });
 }
 
 const RenderFrontEnd::PictureEntry::Asked& RenderFrontEnd::askedInFrameBefore(const PictureEntry& entry) const {
@@ -171,10 +174,7 @@ void RenderFrontEnd::dropReplacedRasters(PictureEntry& entry, Vec2 scale) {
             const bool near = rasterServes(scale.x, r.scale.x) && rasterServes(scale.y, r.scale.y);
             return near || r.ref.width * r.ref.height >= kPreviewPixels;
         },
-        [&](PictureRasters::Raster& r) {
-            pictureBytes_ -= size_t(r.ref.width) * size_t(r.ref.height) * 4;
-            dropTexture(r.ref.id);
-        });
+        [&](PictureRasters::Raster& r) { dropRaster(r); });
 }
 
 void RenderFrontEnd::keepWithinBudget(const PictureEntry* renewed, size_t incoming) {
@@ -198,10 +198,7 @@ void RenderFrontEnd::keepWithinBudget(const PictureEntry* renewed, size_t incomi
         }
         if (!oldestEntry) return;
         oldestEntry->rasters.all().eraseIf([&](uint64_t key, const PictureRasters::Raster&, uint64_t) { return key == oldestKey; },
-                                           [&](PictureRasters::Raster& r) {
-                                               pictureBytes_ -= size_t(r.ref.width) * size_t(r.ref.height) * 4;
-                                               dropTexture(r.ref.id);
-                                           });
+                                           [&](PictureRasters::Raster& r) { dropRaster(r); });
     }
 }
 
@@ -241,7 +238,6 @@ const TextureRef& RenderFrontEnd::keepRaster(PictureEntry& entry, TextureRef ref
     entry.madeFrame = frame_;
     pictureBytes_ += size_t(ref.width) * size_t(ref.height) * 4;
     const TextureRef& kept = entry.rasters.add(ref, scale, frame_);
-    dropReplacedRasters(entry, scale);
     keepWithinBudget(&entry);
     return kept;
 }

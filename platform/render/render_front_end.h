@@ -104,6 +104,8 @@ private:
     TextureId newId(TextureKind kind, int width, int height);
     void freeId(TextureId id);  // an id the driver has nothing under
     void dropTexture(TextureId id);
+    // A picture's raster let go: its texture and its bytes of the budget.
+    void dropRaster(const PictureRasters::Raster& raster);
     const TextureInfo* live(TextureId id) const;
     // A raster made now: from the disk cache when it has one, else rasterised (kept there when asked).
     TextureRef loadPicture(const PictureJob& job, std::string& why);

@@ -301,10 +301,7 @@ void SdlRenderer::endFrame() {
     if (!target_) SDL_RenderPresent(renderer_);
     ++frame_;
     if (frame_ % kEvictEvery != 0) return;
-    derived_.evict(frame_, kTextKeepFrames, [&](Derived& d) {
-        derivedBytes_ -= size_t(d.width) * size_t(d.height) * 4;
-        SDL_DestroyTexture(d.texture);
-    });
+    derived_.evict(frame_, kTextKeepFrames, [&](Derived& d) { destroyDerived(d); });
 #ifdef __GLIBC__
     // Text and the smaller rasters (under kOwnMappingBytes) live in the heap,
     // which keeps the pages of what was freed between blocks still in use:
@@ -399,10 +396,7 @@ SDL_Texture* SdlRenderer::variant(TextureId id, SDL_Color c, int flip) {
     // A level's fades held some 100 such textures, 11 MB, at once.
     const uint64_t sameFlip = key >> 32;  // the key without its tint
     derived_.eraseIf([&](uint64_t k, const Derived&, uint64_t lastUsed) { return (k >> 32) == sameFlip && lastUsed + 1 < frame_; },
-                     [&](Derived& old) {
-                         derivedBytes_ -= size_t(old.width) * size_t(old.height) * 4;
-                         SDL_DestroyTexture(old.texture);
-                     });
+                     [&](Derived& d) { destroyDerived(d); });
     if (derivedBytes_ + bytes > kDerivedBudgetBytes) return nullptr;
     SDL_Texture* made = derivedCopy(s.texture, s.width, s.height, nullptr, SDL_FRect{0, 0, float(s.width), float(s.height)}, c, flip);
     if (!made) return nullptr;
@@ -424,11 +418,7 @@ const SdlRenderer::Derived* SdlRenderer::viewOf(TextureId id, const SDL_Rect& sr
             d->dst.w == want.w && d->dst.h == want.h)
             return d;
         if (queue_->uses(id)) queue_->flush();  // the old view may be in this frame already
-        derived_.eraseIf([&](uint64_t k, const Derived&, uint64_t) { return k == key; },
-                         [&](Derived& old) {
-                             derivedBytes_ -= size_t(old.width) * size_t(old.height) * 4;
-                             SDL_DestroyTexture(old.texture);
-                         });
+        derived_.eraseIf([&](uint64_t k, const Derived&, uint64_t) { return k == key; }, [&](Derived& d) { destroyDerived(d); });
     }
     const size_t bytes = size_t(visible.w) * size_t(visible.h) * 4;
     if (derivedBytes_ + bytes > kDerivedBudgetBytes) return nullptr;
@@ -443,12 +433,13 @@ const SdlRenderer::Derived* SdlRenderer::viewOf(TextureId id, const SDL_Rect& sr
         key, Derived{made, visible.w, visible.h, src, visible, {float(dst.x), float(dst.y), float(dst.w), float(dst.h)}, flip}, frame_);
 }
 
+void SdlRenderer::destroyDerived(Derived& d) {
+    derivedBytes_ -= size_t(d.width) * size_t(d.height) * 4;
+    SDL_DestroyTexture(d.texture);
+}
+
 void SdlRenderer::dropDerived(TextureId id) {
-    derived_.eraseIf([&](uint64_t key, const Derived&, uint64_t) { return (key >> 35) == id; },
-                     [&](Derived& d) {
-                         derivedBytes_ -= size_t(d.width) * size_t(d.height) * 4;
-                         SDL_DestroyTexture(d.texture);
-                     });
+    derived_.eraseIf([&](uint64_t key, const Derived&, uint64_t) { return (key >> 35) == id; }, [&](Derived& d) { destroyDerived(d); });
 }
 
 // ---- drawing -------------------------------------------------------------

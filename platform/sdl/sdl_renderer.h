@@ -122,6 +122,7 @@ private:
     SDL_Texture* variant(TextureId id, SDL_Color c, int flip);
     const Derived* viewOf(TextureId id, const SDL_Rect& src, const PixelRect& dst, int flip);
     void dropDerived(TextureId id);
+    void destroyDerived(Derived& derived);  // its texture, and its bytes of the budget
     void updateSize();
 
     SDL_Renderer* renderer_ = nullptr;
