@@ -43,23 +43,33 @@ def one_run(exe, core, save, what=LEVEL, env=None):
     return wall, after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime, game_seconds
 
 
-def wait_breakdown(exe, core, shim, existing, what, runs):
-    """Median ms of the main thread's wall, on-core, waiting-for-a-core and blocked time."""
-    rows = []
+def timed_runs(exe, core, what, existing, runs, env=None):
+    """Yields one_run's figures for each of `runs` runs: each in a new save folder,
+    or all in one that an untimed run made first (existing)."""
     with tempfile.TemporaryDirectory() as keep:
-        note = os.path.join(keep, "wait")
-        env = dict(os.environ, LD_PRELOAD=shim, TATTOO_WAIT_FILE=note)
         if existing:
             one_run(exe, core, keep, what)
         for _ in range(runs):
             if existing:
-                one_run(exe, core, keep, what, env)
+                yield one_run(exe, core, keep, what, env)
             else:
                 with tempfile.TemporaryDirectory() as fresh:
-                    one_run(exe, core, fresh, what, env)
+                    yield one_run(exe, core, fresh, what, env)
+
+
+def wait_breakdown(exe, core, shim, existing, what, runs):
+    """Median ms of the main thread's wall, on-core, waiting-for-a-core and blocked time."""
+    rows = []
+    with tempfile.TemporaryDirectory() as notes:
+        note = os.path.join(notes, "wait")
+        env = dict(os.environ, LD_PRELOAD=shim, TATTOO_WAIT_FILE=note)
+        for _ in timed_runs(exe, core, what, existing, runs, env):
+            # A run that wrote no note (the shim did not load) counts for nothing,
+            # not as the run before it again.
             if os.path.exists(note):
                 words = open(note).read().split()
                 rows.append([float(v) for v in words[1::2]])
+                os.remove(note)
     return [statistics.median(column) for column in zip(*rows)] if rows else None
 
 
@@ -73,17 +83,9 @@ def main():
     cases = (("level", LEVEL, False), ("level", LEVEL, True), ("60 s walk-in", WALK_IN, True))
     for name, what, existing in cases:
         walls, cpus, game = [], [], 0
-        with tempfile.TemporaryDirectory() as keep:
-            if existing:
-                one_run(o.exe, o.core, keep, what)
-            for _ in range(o.runs):
-                if existing:
-                    w, c, game = one_run(o.exe, o.core, keep, what)
-                else:
-                    with tempfile.TemporaryDirectory() as fresh:
-                        w, c, game = one_run(o.exe, o.core, fresh, what)
-                walls.append(w)
-                cpus.append(c)
+        for w, c, game in timed_runs(o.exe, o.core, what, existing, o.runs):
+            walls.append(w)
+            cpus.append(c)
         w, c = statistics.median(walls), statistics.median(cpus)
         x = game / w
         print(f"headless {name}, {'existing' if existing else 'new'} save folder, taskset -c {o.core}: {game:.1f} s of game time "

@@ -10,6 +10,22 @@
 #include "screens/sound_toggle.h"
 #include "state/constants.h"
 
+namespace {
+
+struct GameServices {
+    engine::AdNetwork& ads;
+    engine::AnalyticsClient& analytics;
+};
+
+// The services the game's components talk to beside the platform's, in this
+// order, as the answers of the frame come: the ads', then the analytics'.
+GameServices addGameServices(engine::Engine& e) {
+    engine::AdNetwork& ads = engine::addAdNetwork(e);
+    return {ads, engine::addAnalyticsClient(e)};
+}
+
+}  // namespace
+
 void setUpGame(engine::GameSetup& game, engine::StateRegistry& state) {
     Constants::registerState(state);
     game.registerComponents = registerGameComponents;
@@ -22,21 +38,14 @@ void setUpGame(engine::GameSetup& game, engine::StateRegistry& state) {
         if (before) before(e, o);
         // The stored sound choice holds from the first sound of the run.
         SoundToggle::applyStored(e, true);
-        addGameServices(e);
-        auto& analytics = *e.services().find<engine::AnalyticsClient>();
-        if (!o.analyticsAvailable) analytics.setAnswer(engine::DependencyStatus::UnavailableOther);
+        GameServices services = addGameServices(e);
+        if (!o.analyticsAvailable) services.analytics.setAnswer(engine::DependencyStatus::UnavailableOther);
         // What the ad network was asked for and the analytics events, beside the progress.
         if (!o.saveDir.empty()) {
-            e.services().find<engine::AdNetwork>()->setRecordFolder(o.saveDir);
-            analytics.setRecordFolder(o.saveDir);
+            services.ads.setRecordFolder(o.saveDir);
+            services.analytics.setRecordFolder(o.saveDir);
         }
     };
-}
-
-void addGameServices(engine::Engine& e) {
-    // In this order, as the answers of the frame come: the ads', then the analytics'.
-    engine::addAdNetwork(e);
-    engine::addAnalyticsClient(e);
 }
 
 void setUpGameEngine(engine::Engine& e) {

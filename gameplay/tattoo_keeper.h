@@ -11,14 +11,14 @@
 #include "platform/image/png.h"
 #include "platform/paint/paint_canvas.h"
 
-// Keeps the player's work when a level succeeds: the coloured page on the
-// close-up of its body part, as the painting view showed it, goes into the
-// gallery of the save folder (state/tattoo_gallery.h). Bound to the flow
-// controller's onLevelComplete; one picture per level played.
 namespace engine {
 class Image;
 }
 
+// Keeps the player's work when a level succeeds: the coloured page on the
+// close-up of its body part, as the painting view showed it, goes into the
+// gallery of the save folder (state/tattoo_gallery.h). Bound to the flow
+// controller's onLevelComplete; one picture per level played.
 class TattooKeeper : public engine::Component {
 public:
     engine::Handle<engine::PaintCanvas> canvas;

@@ -74,45 +74,60 @@ std::string AdCommands::expectCount(const Command& c, bool requests) const {
     return std::to_string(n) + (requests ? " requests" : " events") + " were recorded in this run";
 }
 
-std::string AdCommands::run(const Command& c) {
-    AdNetwork* ads = e_.services().find<AdNetwork>();
-    const bool asksNetwork = c.kind == K::AdsFill || c.kind == K::AdsFail || c.kind == K::AdsClose || c.kind == K::AdsWatch ||
-                             c.kind == K::AdsOpen || c.kind == K::ExpectAd || c.kind == K::ExpectBanners;
-    if (asksNetwork && !ads) return "this run has no ad network";
+namespace {
+
+// The commands that talk to the ad network, on a run that has one.
+std::string runOnNetwork(AdNetwork& ads, const Command& c) {
     switch (c.kind) {
-        case K::AdsFill: ads->setFills(c.name, true); return {};
-        case K::AdsFail: ads->setFills(c.name, false); return {};
-        case K::AdsClose: return ads->closeFullScreen() ? std::string() : "no full-screen ad is on screen";
+        case K::AdsFill: ads.setFills(c.name, true); return {};
+        case K::AdsFail: ads.setFills(c.name, false); return {};
+        case K::AdsClose: return ads.closeFullScreen() ? std::string() : "no full-screen ad is on screen";
         case K::AdsWatch:
-            if (ads->watchToEnd()) return {};
-            return ads->fullScreenAd()
-                       ? std::string("the ad on screen is an ") + adFormatName(ads->fullScreenAd()->format()) + ", not a rewarded one"
+            if (ads.watchToEnd()) return {};
+            return ads.fullScreenAd()
+                       ? std::string("the ad on screen is an ") + adFormatName(ads.fullScreenAd()->format()) + ", not a rewarded one"
                        : std::string("no rewarded video is on screen");
         case K::AdsOpen:
-            if (ads->openFullScreen()) return {};
-            return ads->fullScreenAd()
-                       ? std::string("the ") + adFormatName(ads->fullScreenAd()->format()) + " on screen has no card to open"
-                       : std::string("no full-screen ad is on screen");
-        case K::AnalyticsAnswer:
-            if (AnalyticsClient* analytics = e_.services().find<AnalyticsClient>()) {
-                analytics->setAnswer(c.flag ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
-                return {};
-            }
-            return "this run has no analytics client";
+            if (ads.openFullScreen()) return {};
+            return ads.fullScreenAd() ? std::string("the ") + adFormatName(ads.fullScreenAd()->format()) + " on screen has no card to open"
+                                      : std::string("no full-screen ad is on screen");
         case K::ExpectAd: {
-            const AdObject* up = ads->fullScreenAd();
+            const AdObject* up = ads.fullScreenAd();
             std::string seen = up ? adFormatName(up->format()) : "none";
             return seen == c.value ? std::string() : "the full-screen ad on screen: " + seen;
         }
         case K::ExpectBanners: {
             std::vector<std::string> sizes;
-            for (const AdNetwork::OnScreen& o : ads->onScreen())
+            for (const AdNetwork::OnScreen& o : ads.onScreen())
                 if (!o.fullScreen) sizes.push_back(adSizeName(o.size));
             std::sort(sizes.begin(), sizes.end());
             std::string seen;
             for (const std::string& w : sizes) seen += (seen.empty() ? "" : " ") + w;
             return seen == c.value ? std::string() : "the banners on screen: " + (seen.empty() ? std::string("none") : seen);
         }
+        default: return "not an ad network command";
+    }
+}
+
+}  // namespace
+
+std::string AdCommands::run(const Command& c) {
+    switch (c.kind) {
+        case K::AdsFill:
+        case K::AdsFail:
+        case K::AdsClose:
+        case K::AdsWatch:
+        case K::AdsOpen:
+        case K::ExpectAd:
+        case K::ExpectBanners:
+            if (AdNetwork* ads = e_.services().find<AdNetwork>()) return runOnNetwork(*ads, c);
+            return "this run has no ad network";
+        case K::AnalyticsAnswer:
+            if (AnalyticsClient* analytics = e_.services().find<AnalyticsClient>()) {
+                analytics->setAnswer(c.flag ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
+                return {};
+            }
+            return "this run has no analytics client";
         case K::ExpectAdRequest: return expectRecord(c, true);
         case K::ExpectEvent: return expectRecord(c, false);
         case K::ExpectAdRequests: return expectCount(c, true);

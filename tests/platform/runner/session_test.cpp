@@ -300,8 +300,6 @@ TEST_F(SessionTest, DumpShowsTheTreeWithActiveAndEnabledFlags) {
               "  Hat [inactive]\n");
 }
 
-}  // namespace
-
 // A host that owns the loop may load the start scene in a call of its own:
 // the frames that follow are the same as when start() loads it.
 TEST_F(SessionTest, ADrivenRunLoadsItsStartSceneOnceWhetherOrNotThatComesFirst) {
@@ -337,3 +335,5 @@ TEST_F(SessionTest, ADrivenRunLoadsItsStartSceneOnceWhetherOrNotThatComesFirst) 
     EXPECT_EQ(driver.loadStartScene(), std::optional<int>(kExitBadInput));
     std::fclose(cfg.err);
 }
+
+}  // namespace
