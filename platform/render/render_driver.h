@@ -12,6 +12,9 @@ namespace engine {
 
 class RasterDiskCache;
 
+// The font a text is drawn with when the driver has not the one it asks for.
+inline constexpr const char* kDefaultFont = "DejaVuSans";
+
 // What a texture is to the front end that handed out its id.
 enum class TextureKind : uint8_t { Picture, Text, Pixels };
 

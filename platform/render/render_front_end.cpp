@@ -15,7 +15,6 @@ namespace engine {
 namespace {
 
 constexpr int kMaxFontPixels = 512;
-constexpr const char* kDefaultFont = "DejaVuSans";
 
 bool endsWithNoCase(const std::string& s, const char* suffix) {
     size_t n = std::strlen(suffix);

@@ -182,7 +182,7 @@
         scissorTo(c);
         gl.clearColor(r, g, b, 1);
         gl.clear(gl.COLOR_BUFFER_BIT);
-        scissorTo(top || null);
+        scissorTo(clips[clips.length - 1] || null);  // back to the clip in force
       },
       quad: function (id, F, p, t, r, g, b, a) { this.triangles(id, quadAsTriangles(F, p, t), 0, 6, r, g, b, a); },
       triangles: function (id, F, p, n, r, g, b, a) {

@@ -100,7 +100,7 @@ bool WebRenderer::rasterisePicture(TextureId id, const PictureJob& job, int& wid
 }
 
 // The browser draws the letters of a font it could not load in one of its own.
-bool WebRenderer::hasFont(const std::string& name, std::string&) { return name == "DejaVuSans" || web_font_known(name.c_str()); }
+bool WebRenderer::hasFont(const std::string& name, std::string&) { return name == kDefaultFont || web_font_known(name.c_str()); }
 
 bool WebRenderer::rasteriseText(TextureId id, const TextJob& job, int& width, int& height) {
     const std::string font(job.font), s(job.utf8);

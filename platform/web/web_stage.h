@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/input/finger_numbers.h"
@@ -40,7 +39,6 @@ public:
     // Draws the scene as it is now and writes it as a PNG (in the page's memory file system).
     bool screenshot(Engine& engine, const std::string& file, std::string& why);
 
-    RenderFrontEnd& renderer() { return *renderer_; }
     static WebStage* of(const Engine& engine);
 
 private:
